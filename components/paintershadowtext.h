@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+// Draws a line of text with a soft blurred shadow into an image, writing every pixel of it.
+class PainterShadowText
+{
+public:
+    PainterShadowText();
+    virtual ~PainterShadowText();
+
+    void setFont(const QFont &font);
+    void setTextColor(const QColor &color);
+    void setShadowColor(const QColor &color);
+    void setRadius(double radius);
+
+    // The text's bounding box, grown by the radius on each side, starts at (x, y).
+    void drawTextPen(int x, int y, QImage &image, const QString &text);
+    // The text's bounding box starts at (x, y); callers leave a one-pixel rim for the shadow.
+    void drawTextBitmap(int x, int y, QImage &image, const QString &text);
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <functional>
+
+// The one place the program reads "now". Tests replace it to stand at any instant and in any
+// time zone (a QDateTime carrying a QTimeZone or a fixed UTC offset).
+namespace Clock {
+
+QDateTime now();
+
+// An empty function restores the system clock.
+void setNowForTesting(std::function<QDateTime()> now);
+
+} // namespace Clock

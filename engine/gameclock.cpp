@@ -1,0 +1,41 @@
+#include "engine/gameclock.h"
+
+#include <QTimeZone>
+
+QString formatBase60(quint32 value)
+{
+    return QString::asprintf("%02u:%02u", value / 60, value % 60);
+}
+
+static QDateTime midnightOf(const QDateTime &t)
+{
+    if (t.timeSpec() == Qt::TimeZone)
+        return t.date().startOfDay(t.timeZone());
+    return t.date().startOfDay(t.timeSpec(), t.offsetFromUtc());
+}
+
+quint32 secondsIntoVeldeDay(const QDateTime &localTime)
+{
+    const quint32 now = quint32(localTime.toSecsSinceEpoch());
+    const quint32 midnight = quint32(midnightOf(localTime).toSecsSinceEpoch());
+    return (now - midnight) % kVeldeDaySeconds;
+}
+
+TimeBases computeTimeBases(const QDateTime &localNow, int offsetSeconds)
+{
+    TimeBases bases;
+    bases.realTime = localNow.addSecs(offsetSeconds);
+    bases.gameSeconds = secondsIntoVeldeDay(bases.realTime);
+    return bases;
+}
+
+QString realClockText(const QDateTime &realTime)
+{
+    const QTime t = realTime.time();
+    return formatBase60(quint32(t.hour() * 60 + t.minute()));
+}
+
+QString veldeClockText(quint32 gameSeconds)
+{
+    return formatBase60(veldeMinute(gameSeconds));
+}

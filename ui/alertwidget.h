@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+// The notice in the middle of the screen: held at full opacity for 8 s, then faded out. It
+// stays shown between notices, fully transparent, and never takes focus.
+class AlertWidget : public QWidget
+{
+public:
+    AlertWidget();
+    ~AlertWidget() override;
+
+    // Replaces any notice on screen: new text, full opacity, the hold starts afresh.
+    void showAlert(const QString &text);
+    // Sizes the pop-up to the text and places it near the middle of its screen.
+    void fitToText();
+    // Draws the text with its shadow into the label, or clears it when the notice has faded.
+    void renderText();
+
+    double shadowRadius = 0.0;
+    QColor textColor;
+    QColor shadowColor;
+
+    QString text() const { return alertText; }
+    int alphaLevel() const { return alpha; }
+    bool isFading() const { return fading; }
+    QLabel *label() const { return textLabel; }
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    QString alertText;
+    QBasicTimer alertTimer;
+    QLabel *textLabel;
+    int alpha = 0;
+    const int fadeDuration = 333;
+    const int holdDuration = 8000;
+    bool fading = false;
+};

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "data/scheduletables.h"
+#include "data/settingsfile.h"
+
+#include <QBasicTimer>
+#include <QDateTime>
+#include <QImage>
+#include <QPoint>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+class AlertWidget;
+class COrvaneWeather;
+class HttpInformation;
+class QAction;
+class QActionGroup;
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QSettings;
+class QSlider;
+class QToolButton;
+class QVBoxLayout;
+class Vitrel;
+class WeatherWidget;
+
+// The timer window: row by row what the player plans around, refreshed every 500 ms; owns
+// every other object of the program.
+class Widget : public QWidget
+{
+    Q_OBJECT
+public:
+    Widget();
+    ~Widget() override;
+
+    // False once a start-up check failed; main then ends without showing anything.
+    bool startupOk = true;
+
+    // The 500 ms tick: every row in order, then the window fits its content.
+    void refresh();
+
+private Q_SLOTS:
+    void showTimer();
+    void closeTimer();
+    void toggleTransparent();
+    void toggleWeatherShow();
+    void toggleWeatherAlign();
+    void toggleTopmost();
+    void changeOpacity(int opacity);
+    void trayActivated(QSystemTrayIcon::ActivationReason reason);
+    void receivedDone(bool value);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    friend class WidgetTest;
+
+    void checkWeatherData();
+    void loadSequence();
+    void buildRows();
+    void buildValueWidgets();
+    void buildControls();
+    void buildTray();
+    void loadSettings();
+    void saveSettings();
+
+    void updateClock();
+    void updateMoongate();
+    void updateArbeit();
+    void updateWeather();
+    void updateWeekdayEffects();
+    void updateDorrik();
+    void updateAlerts();
+
+    QLabel *valueLabel(const QString &caption);
+
+    QLabel *veldeTimeLabel = nullptr;
+    QLabel *realTimeLabel = nullptr;
+    QLabel *moongateLabel = nullptr;
+    QLabel *moongateNextLabel = nullptr;
+    QLabel *jobStatusLabel = nullptr;
+    QLabel *weatherLabel = nullptr;
+    QLabel *weekdayNameLabel = nullptr;
+    QLabel *weekdayContentLabel = nullptr;
+    QLabel *advancedItemLabel = nullptr;
+    QLabel *dorrikLabel = nullptr;
+    QLabel *dorrikNextLabel = nullptr;
+    QLabel *dorrikNext2Label = nullptr;
+    QComboBox *regionCombo = nullptr;
+    QComboBox *jobCombo = nullptr;
+    QCheckBox *topmostCheck = nullptr;
+    QToolButton *closeToolButton = nullptr;
+    QSlider *opacitySlider = nullptr;
+    QHBoxLayout *clockRowLayout = nullptr;
+    QVBoxLayout *moongateRowLayout = nullptr;
+    QHBoxLayout *jobRowLayout = nullptr;
+    QHBoxLayout *regionRowLayout = nullptr;
+    QVBoxLayout *weekdayRowLayout = nullptr;
+    QVBoxLayout *dorrikRowLayout = nullptr;
+    QVBoxLayout *quillaRowLayout = nullptr;
+    QHBoxLayout *controlRowLayout = nullptr;
+    QMenu *trayMenu = nullptr;
+    QAction *showTimerAction = nullptr;
+    QAction *transparentAction = nullptr;
+    QAction *weatherShowAction = nullptr;
+    QAction *alignLeftAction = nullptr;
+    QAction *alignRightAction = nullptr;
+    QAction *exitAction = nullptr;
+    QSystemTrayIcon *trayIcon = nullptr;
+    QActionGroup *alignGroup = nullptr;
+    QGridLayout *mainGrid = nullptr;
+    QLabel *backgroundLabel = nullptr;
+    Vitrel *vitrel = nullptr;
+    HttpInformation *httpInformation = nullptr;
+    QImage backgroundImage;
+    QBasicTimer refreshTimer;
+    QDateTime realTime;
+    quint32 gameSeconds = 0;
+    QPoint pressPos;
+    QSettings *settings = nullptr;
+    ScheduleTables tables;
+    QStringList regionNames;
+    int weatherRegionId = 1;
+    AlertWidget *alertPopup = nullptr;
+    COrvaneWeather *weatherModel = nullptr;
+    WeatherWidget *weatherWindow = nullptr;
+    bool transparentNoticePending = true;
+    bool dragging = false;
+    // What the settings said at start, written back when a box got no items to choose from.
+    StoredChoices loadedChoices;
+};

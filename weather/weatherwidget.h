@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class COrvaneWeather;
+class QFontMetrics;
+class QGridLayout;
+class QLabel;
+
+// The weather of all twelve regions as icons beside their names, at the left or right edge of
+// the screen; stays on top, lets the mouse through and never takes focus.
+class WeatherWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    enum WeatherIcon {
+        IconClear = 0,
+        IconClearNight,
+        IconClouds,
+        IconCloudsNight,
+        IconRain,
+        IconStorm,
+        IconCount
+    };
+
+    struct IconState {
+        int rainLevel = 0;
+        float fadeLeft = 0; // ms of cross-fade left; 0 when idle
+        int shownIcon = IconClear;
+        int targetIcon = IconClear;
+    };
+
+    WeatherWidget();
+    ~WeatherWidget() override;
+
+    // 0 left edge, 1 right edge; other values are ignored.
+    void setAlign(int align);
+    int alignment() const { return align; }
+
+    QPixmap rainBadge(int level);
+
+    // For tests: the state of row i.
+    const IconState &iconState(int row) const { return iconStates.at(row); }
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    void place();
+    void updateStep();
+    void fadeStep();
+
+    QStringList regionNames;
+    QList<QLabel *> nameLabels;
+    QList<QLabel *> iconLabels;
+    QList<IconState> iconStates;
+    QList<COrvaneWeather *> regionModels;
+    QGridLayout *grid;
+    QBasicTimer fadeTimer;
+    QBasicTimer updateTimer;
+    std::array<QImage, IconCount> icons;
+    QFont badgeFont;
+    std::unique_ptr<QFontMetrics> badgeMetrics;
+    int align = 1;
+};
