@@ -1,6 +1,7 @@
 #include "engine/clock.h"
 
-namespace {
+namespace
+{
 std::function<QDateTime()> &nowOverride()
 {
     static std::function<QDateTime()> fn;
@@ -8,7 +9,8 @@ std::function<QDateTime()> &nowOverride()
 }
 } // namespace
 
-namespace Clock {
+namespace Clock
+{
 
 QDateTime now()
 {

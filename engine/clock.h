@@ -6,7 +6,8 @@
 
 // The one place the program reads "now". Tests replace it to stand at any instant and in any
 // time zone (a QDateTime carrying a QTimeZone or a fixed UTC offset).
-namespace Clock {
+namespace Clock
+{
 
 QDateTime now();
 

@@ -16,7 +16,10 @@ QString formatBase60(quint32 value);
 quint32 secondsIntoVeldeDay(const QDateTime &localTime);
 
 // Velde minute of the day, 0..1439: a game minute lasts 1.5 real seconds.
-inline quint32 veldeMinute(quint32 gameSeconds) { return (2 * gameSeconds) / 3; }
+inline quint32 veldeMinute(quint32 gameSeconds)
+{
+    return (2 * gameSeconds) / 3;
+}
 
 struct TimeBases {
     QDateTime realTime;      // the local clock corrected by the web offset

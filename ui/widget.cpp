@@ -1,0 +1,440 @@
+#include "ui/widget.h"
+
+#include "components/httpinformation.h"
+#include "components/orvaneweather.h"
+#include "components/vitrel.h"
+#include "data/sequenceloader.h"
+#include "engine/alerts.h"
+#include "engine/clock.h"
+#include "engine/gameclock.h"
+#include "engine/jobboard.h"
+#include "engine/rotations.h"
+#include "engine/weekdayeffects.h"
+#include "ui/alertwidget.h"
+#include "ui/messageboxes.h"
+#include "ui/windowgeometry.h"
+#include "weather/forecast.h"
+#include "weather/regions.h"
+#include "weather/weatherwidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSettings>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const char *const kLoadingText = "loading...";
+const char *const kWeatherDataFile = "weathercommon.xml";
+const char *const kSequenceFile = "Sequence.lua";
+
+QLabel *caption(const QString &text)
+{
+    return new QLabel(text);
+}
+
+} // namespace
+
+Widget::Widget()
+{
+    vitrel = new Vitrel;
+    weatherModel = new COrvaneWeather(weatherRegionId);
+    settings = openSettings(settingsFilePath()).release();
+    httpInformation = new HttpInformation;
+
+    alertPopup = new AlertWidget;
+    alertPopup->show();
+    alertPopup->shadowRadius = 7.0;
+    alertPopup->fitToText();
+    alertPopup->renderText();
+    alertPopup->textColor = Qt::white;
+    alertPopup->shadowColor = QColor(0, 0, 0, 192);
+    alertPopup->renderText();
+
+    weatherWindow = new WeatherWidget;
+    vitrel->SetTransparent(alertPopup, true, true);
+    vitrel->SetTransparent(weatherWindow, true, true);
+
+    startupOk = true;
+    transparentNoticePending = true;
+
+    // Made before every other child, so it lies below all of them.
+    backgroundLabel = new QLabel(this);
+    backgroundLabel->setObjectName(QStringLiteral("backgroundLabel"));
+
+    connect(httpInformation, &HttpInformation::done, this, &Widget::receivedDone);
+
+    checkWeatherData();
+    loadSequence();
+
+    buildRows();
+    buildValueWidgets();
+    buildControls();
+    buildTray();
+    loadSettings();
+
+    setLayout(mainGrid);
+    mainGrid->setSizeConstraint(QLayout::SetFixedSize);
+    mainGrid->setContentsMargins(15, 15, 15, 15);
+
+    setWindowIcon(QIcon(vitrel->GetAppIconPixmap(this)));
+    setWindowTitle(QStringLiteral("Orvane 타이머 v%1").arg(QStringLiteral(ORVANE_VERSION)));
+    setWindowFlags(Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    backgroundImage.load(QStringLiteral(":/background.png"));
+
+    QPalette clearButtons = palette();
+    clearButtons.setColor(QPalette::Button, QColor(255, 255, 255, 0));
+    closeToolButton->setPalette(clearButtons);
+    jobCombo->setPalette(clearButtons);
+    regionCombo->setPalette(clearButtons);
+
+    httpInformation->begin();
+    refreshTimer.start(500, this);
+}
+
+Widget::~Widget()
+{
+    saveSettings();
+    delete vitrel;
+    delete weatherModel;
+    delete settings;
+    delete httpInformation;
+    // Top-level windows without parent: they must not outlive the window that drives them.
+    delete alertPopup;
+    delete weatherWindow;
+}
+
+void Widget::checkWeatherData()
+{
+    if (!QFileInfo(QString::fromLatin1(kWeatherDataFile)).isFile()) {
+        MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
+                           QStringLiteral("날씨파일[weathercommon.xml]이 없습니다.\n"
+                                          "프로그램을 실행 할 수 없습니다."),
+                           QMessageBox::Ok, QMessageBox::Ok});
+        startupOk = false;
+        return;
+    }
+    regionNames = regionLabels();
+}
+
+void Widget::loadSequence()
+{
+    const SequenceFailure failure = loadSequenceFile(QString::fromLatin1(kSequenceFile), tables);
+    if (failure == SequenceFailure::None)
+        return;
+    MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
+                       sequenceFailureText(failure), QMessageBox::Ok, QMessageBox::Ok});
+    startupOk = false;
+    // A file that failed half-way leaves nothing the rows could trust.
+    tables = ScheduleTables();
+}
+
+QLabel *Widget::valueLabel(const QString &rowCaption)
+{
+    auto *label = new QLabel(QString::fromLatin1(kLoadingText));
+    // A screen reader reads the value (the label's text) and then what the row is about.
+    label->setAccessibleDescription(rowCaption);
+    return label;
+}
+
+void Widget::buildRows()
+{
+    auto *credit = new QLabel(QStringLiteral(
+        "이 프로그램은 팬 사이트 '벨데 여행자 수첩'(velde-notes.example)의 정보를 바탕으로 "
+        "만들었습니다."));
+    credit->setWordWrap(true);
+    credit->setObjectName(QStringLiteral("creditLabel"));
+
+    mainGrid = new QGridLayout;
+    mainGrid->setVerticalSpacing(10);
+
+    clockRowLayout = new QHBoxLayout;
+    clockRowLayout->setSpacing(15);
+    moongateRowLayout = new QVBoxLayout;
+    moongateRowLayout->setSpacing(2);
+    jobRowLayout = new QHBoxLayout;
+    jobRowLayout->setSpacing(15);
+    regionRowLayout = new QHBoxLayout;
+    regionRowLayout->setSpacing(2);
+    weekdayRowLayout = new QVBoxLayout;
+    weekdayRowLayout->setSpacing(10);
+    dorrikRowLayout = new QVBoxLayout;
+    dorrikRowLayout->setSpacing(2);
+    quillaRowLayout = new QVBoxLayout;
+    quillaRowLayout->setSpacing(2);
+    controlRowLayout = new QHBoxLayout;
+    controlRowLayout->setSpacing(15);
+
+    const int toEnd = -1;
+    mainGrid->addWidget(caption(QStringLiteral("Velde시간:")), 0, 0, Qt::AlignTop);
+    mainGrid->addLayout(clockRowLayout, 0, 1, 1, 1, Qt::AlignTop);
+    mainGrid->addWidget(caption(QStringLiteral("문게이트:")), 1, 0, Qt::AlignTop);
+    mainGrid->addLayout(moongateRowLayout, 1, 1, 1, 1, Qt::AlignTop);
+    mainGrid->addWidget(caption(QStringLiteral("아르바이트:")), 2, 0, Qt::AlignVCenter);
+    mainGrid->addLayout(jobRowLayout, 2, 1, 1, toEnd, Qt::AlignVCenter);
+    mainGrid->addWidget(caption(QStringLiteral("날씨:")), 3, 0, Qt::AlignVCenter);
+    mainGrid->addLayout(regionRowLayout, 3, 1, 1, toEnd, Qt::AlignVCenter);
+    mainGrid->addWidget(caption(QStringLiteral("요일효과:")), 5, 0, Qt::AlignTop);
+    mainGrid->addLayout(weekdayRowLayout, 5, 1, 1, toEnd, Qt::AlignTop);
+    mainGrid->addWidget(caption(QStringLiteral("어드밴스드 아이템:")), 6, 0, 1, toEnd,
+                        Qt::AlignTop);
+    mainGrid->addWidget(caption(QStringLiteral("Dorrik:")), 8, 0, Qt::AlignTop);
+    mainGrid->addLayout(dorrikRowLayout, 8, 1, 1, toEnd, Qt::AlignTop);
+    mainGrid->addWidget(caption(QStringLiteral("Quilla:")), 9, 0, Qt::AlignTop);
+    mainGrid->addLayout(quillaRowLayout, 9, 1, 1, toEnd, Qt::AlignTop);
+    mainGrid->addWidget(credit, 10, 0, 1, toEnd, Qt::AlignTop);
+    mainGrid->addLayout(controlRowLayout, 11, 0, 1, toEnd, Qt::AlignTop);
+
+    closeToolButton = new QToolButton;
+    closeToolButton->setObjectName(QStringLiteral("closeToolButton"));
+    const QImage closeImage(QStringLiteral(":/close.png"));
+    closeToolButton->setIcon(QIcon(QPixmap::fromImage(closeImage)));
+    closeToolButton->setIconSize(QSize(closeImage.width() + 5, closeImage.height() + 5));
+    closeToolButton->setAccessibleName(QStringLiteral("닫기"));
+    closeToolButton->setAutoRaise(true);
+    connect(closeToolButton, &QToolButton::clicked, this, &Widget::closeTimer);
+    mainGrid->addWidget(closeToolButton, 0, 2, 2, 1, Qt::AlignRight | Qt::AlignTop);
+}
+
+void Widget::buildValueWidgets()
+{
+    veldeTimeLabel = valueLabel(QStringLiteral("Velde시간"));
+    realTimeLabel = valueLabel(QStringLiteral("현실시간"));
+    moongateLabel = valueLabel(QStringLiteral("문게이트"));
+    moongateNextLabel = valueLabel(QStringLiteral("다음 문게이트"));
+    jobStatusLabel = valueLabel(QStringLiteral("아르바이트"));
+    weatherLabel = valueLabel(QStringLiteral("날씨"));
+    weekdayNameLabel = valueLabel(QStringLiteral("요일효과"));
+    weekdayContentLabel = valueLabel(QStringLiteral("요일효과 내용"));
+    advancedItemLabel = valueLabel(QStringLiteral("어드밴스드 아이템"));
+    dorrikLabel = valueLabel(QStringLiteral("Dorrik"));
+    dorrikNextLabel = valueLabel(QStringLiteral("Dorrik 다음 위치"));
+    dorrikNext2Label = valueLabel(QStringLiteral("Dorrik 그다음 위치"));
+
+    const std::pair<QLabel *, const char *> named[] = {
+        {veldeTimeLabel, "veldeTimeLabel"},       {realTimeLabel, "realTimeLabel"},
+        {moongateLabel, "moongateLabel"},         {moongateNextLabel, "moongateNextLabel"},
+        {jobStatusLabel, "jobStatusLabel"},       {weatherLabel, "weatherLabel"},
+        {weekdayNameLabel, "weekdayNameLabel"},   {weekdayContentLabel, "weekdayContentLabel"},
+        {advancedItemLabel, "advancedItemLabel"}, {dorrikLabel, "dorrikLabel"},
+        {dorrikNextLabel, "dorrikNextLabel"},     {dorrikNext2Label, "dorrikNext2Label"},
+    };
+    for (const auto &[label, name] : named)
+        label->setObjectName(QString::fromLatin1(name));
+
+    jobCombo = new QComboBox;
+    jobCombo->setObjectName(QStringLiteral("jobCombo"));
+    jobCombo->setAccessibleName(QStringLiteral("아르바이트 선택"));
+    for (const ArbeitEntry &job : std::as_const(tables.arbeitSequence))
+        jobCombo->addItem(job.name);
+
+    regionCombo = new QComboBox;
+    regionCombo->setObjectName(QStringLiteral("regionCombo"));
+    regionCombo->setAccessibleName(QStringLiteral("날씨 지역 선택"));
+    regionCombo->addItems(regionNames);
+
+    clockRowLayout->addWidget(veldeTimeLabel, 0, Qt::AlignTop);
+    clockRowLayout->addWidget(caption(QStringLiteral("현실시간:")), 0, Qt::AlignTop);
+    clockRowLayout->addWidget(realTimeLabel, 0, Qt::AlignTop);
+    clockRowLayout->addStretch();
+
+    moongateRowLayout->addWidget(moongateLabel);
+    moongateRowLayout->addWidget(moongateNextLabel);
+
+    jobRowLayout->addWidget(jobCombo, 0, Qt::AlignVCenter);
+    jobRowLayout->addWidget(jobStatusLabel, 0, Qt::AlignVCenter);
+
+    regionRowLayout->addWidget(regionCombo, 0, Qt::AlignVCenter);
+
+    mainGrid->addWidget(weatherLabel, 4, 1, 1, -1, Qt::AlignVCenter);
+
+    weekdayRowLayout->addWidget(weekdayNameLabel);
+    weekdayRowLayout->addWidget(weekdayContentLabel);
+
+    mainGrid->addWidget(advancedItemLabel, 7, 1, 1, 1, Qt::AlignTop);
+
+    dorrikRowLayout->addWidget(dorrikLabel);
+    dorrikRowLayout->addWidget(dorrikNextLabel);
+    dorrikRowLayout->addWidget(dorrikNext2Label);
+
+    quillaRowLayout->addWidget(
+        new QLabel(QStringLiteral("Velde시각 09:00 ~ 11:00, 15:00 ~ 17:00, 19:00 ~ 21:00")));
+    quillaRowLayout->addWidget(new QLabel(QStringLiteral("위치: 은모래항 등대 아래 찻집")));
+    quillaRowLayout->addStretch();
+}
+
+void Widget::buildControls()
+{
+    topmostCheck = new QCheckBox(QStringLiteral("항상 위"));
+    topmostCheck->setObjectName(QStringLiteral("topmostCheck"));
+
+    opacitySlider = new QSlider(Qt::Horizontal);
+    opacitySlider->setObjectName(QStringLiteral("opacitySlider"));
+    opacitySlider->setAccessibleName(QStringLiteral("창 불투명도"));
+    opacitySlider->setRange(20, 100);
+    // Set before the connection: the window starts fully opaque without a change signal.
+    opacitySlider->setValue(100);
+
+    controlRowLayout->addWidget(topmostCheck, 0);
+    controlRowLayout->addWidget(opacitySlider, 2);
+    controlRowLayout->addStretch();
+
+    connect(topmostCheck, &QCheckBox::clicked, this, &Widget::toggleTopmost);
+    connect(opacitySlider, &QSlider::valueChanged, this, &Widget::changeOpacity);
+}
+
+void Widget::timerEvent(QTimerEvent *)
+{
+    refresh();
+}
+
+void Widget::refresh()
+{
+    updateClock();
+    updateMoongate();
+    updateArbeit();
+    updateWeather();
+    updateWeekdayEffects();
+    updateDorrik();
+    updateAlerts();
+
+    // Texts that grew or shrank show in the same tick; an unchanged size costs no resize and no
+    // new background.
+    mainGrid->activate();
+    const QSize hint = mainGrid->sizeHint();
+    if (size() != hint)
+        resize(hint);
+}
+
+void Widget::updateClock()
+{
+    const TimeBases bases = computeTimeBases(Clock::now(), httpInformation->offsetSeconds());
+    realTime = bases.realTime;
+    gameSeconds = bases.gameSeconds;
+    realTimeLabel->setText(realClockText(realTime));
+    veldeTimeLabel->setText(veldeClockText(gameSeconds));
+}
+
+void Widget::updateMoongate()
+{
+    if (tables.moongateSequence.isEmpty())
+        return;
+    const MoongateLines lines =
+        moongateLines(tables.moongateSequence, quint32(realTime.toSecsSinceEpoch()), gameSeconds);
+    moongateLabel->setText(lines.current);
+    moongateNextLabel->setText(lines.next);
+}
+
+void Widget::updateArbeit()
+{
+    const int count = int(tables.arbeitSequence.size());
+    if (count == 0)
+        return;
+    const int index = effectiveJobIndex(jobCombo->currentIndex(), count);
+    if (index != jobCombo->currentIndex())
+        jobCombo->setCurrentIndex(index);
+    jobStatusLabel->setText(jobStatusText(tables.arbeitSequence.at(index), gameSeconds));
+}
+
+void Widget::updateWeather()
+{
+    if (regionCombo->count() == 0)
+        return;
+    if (regionCombo->currentIndex() < 0)
+        regionCombo->setCurrentIndex(0);
+    const int regionId = regionCombo->currentIndex() + 1;
+    if (regionId != weatherRegionId) {
+        delete weatherModel;
+        weatherRegionId = regionId;
+        weatherModel = new COrvaneWeather(weatherRegionId);
+    }
+    // The weather follows the computer's own clock, without the web offset.
+    weatherLabel->setText(forecastText(weatherModel, Clock::now().toSecsSinceEpoch()));
+}
+
+void Widget::updateWeekdayEffects()
+{
+    const WeekdayTexts texts = weekdayTexts(tables, realTime.date());
+    weekdayNameLabel->setText(texts.name);
+    weekdayContentLabel->setText(texts.content);
+    advancedItemLabel->setText(texts.advance);
+}
+
+void Widget::updateDorrik()
+{
+    if (tables.dorrikSequence.isEmpty())
+        return;
+    const DorrikLines lines =
+        dorrikLines(tables.dorrikSequence, quint32(realTime.toSecsSinceEpoch()), gameSeconds);
+    dorrikLabel->setText(lines.current);
+    dorrikNextLabel->setText(lines.next);
+    dorrikNext2Label->setText(lines.afterNext);
+}
+
+void Widget::updateAlerts()
+{
+    const QString message =
+        alertMessage(gameSeconds, jobCombo->currentIndex(), tables.arbeitSequence);
+    if (!message.isEmpty())
+        alertPopup->showAlert(message);
+}
+
+void Widget::mousePressEvent(QMouseEvent *event)
+{
+    pressPos = event->position().toPoint();
+    if ((event->buttons() & Qt::LeftButton) && !dragging) {
+        grabMouse();
+        dragging = true;
+    }
+}
+
+void Widget::mouseReleaseEvent(QMouseEvent *)
+{
+    if (dragging) {
+        dragging = false;
+        releaseMouse();
+    }
+}
+
+void Widget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!dragging || QWidget::mouseGrabber() != this)
+        return;
+    const QPoint pointerGlobal = event->globalPosition().toPoint();
+    QScreen *screen = QGuiApplication::screenAt(pointerGlobal);
+    if (!screen)
+        screen = this->screen();
+    move(dragTarget(screen->availableGeometry(), geometry(), event->position().toPoint(), pressPos,
+                    pointerGlobal));
+}
+
+void Widget::resizeEvent(QResizeEvent *)
+{
+    const int w = width(), h = height();
+    if (w <= 25 || h <= 25)
+        return;
+    QPixmap background(w, h);
+    // Transparent where the image is, so its own translucency reaches the desktop.
+    background.fill(Qt::transparent);
+    if (!backgroundImage.isNull()) {
+        QPainter painter(&background);
+        for (const SlicePiece &piece : nineSlicePieces(size(), backgroundImage.size()))
+            painter.drawImage(piece.target, backgroundImage, piece.source);
+    }
+    backgroundLabel->setPixmap(background);
+    backgroundLabel->adjustSize();
+}
