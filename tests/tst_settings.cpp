@@ -1,0 +1,226 @@
+#include "data/settingsfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(StoredChoices)
+
+namespace
+{
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+StoredChoices readFrom(const QString &path)
+{
+    auto settings = openSettings(path);
+    return readChoices(*settings);
+}
+
+void saveTo(const QString &path, const StoredChoices &choices)
+{
+    auto settings = openSettings(path);
+    writeChoices(*settings, choices);
+}
+
+#define COMPARE_CHOICES(actual, expected)                                                          \
+    do {                                                                                           \
+        const StoredChoices a_ = (actual);                                                         \
+        const StoredChoices e_ = (expected);                                                       \
+        QCOMPARE(a_.arbeit, e_.arbeit);                                                            \
+        QCOMPARE(a_.weather, e_.weather);                                                          \
+        QCOMPARE(a_.weatherShow, e_.weatherShow);                                                  \
+        QCOMPARE(a_.weatherAlign, e_.weatherAlign);                                                \
+    } while (false)
+
+StoredChoices choices(int arbeit, int weather, bool show, int align)
+{
+    StoredChoices c;
+    c.arbeit = arbeit;
+    c.weather = weather;
+    c.weatherShow = show;
+    c.weatherAlign = align;
+    return c;
+}
+} // namespace
+
+class SettingsTest : public QObject
+{
+    Q_OBJECT
+  private:
+    // A fresh directory for every case: QSettings remembers files it has seen by their path.
+    std::unique_ptr<QTemporaryDir> dir;
+    QString iniPath() const { return dir->filePath(QStringLiteral("OrvaneTimer.ini")); }
+
+  private Q_SLOTS:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+    }
+
+    void firstRunWithoutFileGivesDefaultsAndWritesThem()
+    {
+        COMPARE_CHOICES(readFrom(iniPath()), StoredChoices());
+        saveTo(iniPath(), readFrom(iniPath()));
+
+        const QByteArray text = readAll(iniPath());
+        QVERIFY(text.startsWith("[global]\n"));
+        for (const char *line :
+             {"arbeit=0\n", "weather=0\n", "weatherShow=true\n", "weatherAlign=0\n"})
+            QVERIFY2(text.contains(line), line);
+    }
+
+    void choicesSurviveARestart()
+    {
+        // Fifth region, weather window hidden and standing at the right edge.
+        saveTo(iniPath(), choices(2, 4, false, 1));
+        const QByteArray text = readAll(iniPath());
+        QVERIFY(text.contains("weather=4\n"));
+        QVERIFY(text.contains("weatherShow=false\n"));
+        QVERIFY(text.contains("weatherAlign=1\n"));
+        COMPARE_CHOICES(readFrom(iniPath()), choices(2, 4, false, 1));
+    }
+
+    void readsWhatIsOnDisk_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<StoredChoices>("expected");
+
+        QTest::newRow("align right")
+            << QByteArray("[global]\nweatherAlign=1\n") << choices(0, 0, true, 1);
+        QTest::newRow("align other than 0 or 1")
+            << QByteArray("[global]\nweatherAlign=2\n") << choices(0, 0, true, 2);
+        QTest::newRow("hidden") << QByteArray("[global]\nweatherShow=false\n")
+                                << choices(0, 0, false, 0);
+        QTest::newRow("indexes out of range")
+            << QByteArray("[global]\narbeit=-1\nweather=12\n") << choices(-1, 12, true, 0);
+        QTest::newRow("words where numbers belong")
+            << QByteArray("[global]\narbeit=셋째\nweather=4x\nweatherAlign=right\n")
+            << choices(0, 0, true, 0);
+        QTest::newRow("numbers too big for an int")
+            << QByteArray("[global]\narbeit=99999999999\nweather=-99999999999999999999999\n")
+            << choices(0, 0, true, 0);
+        QTest::newRow("keys outside the group are not ours")
+            << QByteArray("arbeit=3\n[other]\nweather=5\n") << choices(0, 0, true, 0);
+        QTest::newRow("empty file") << QByteArray() << StoredChoices();
+        QTest::newRow("windows line ends")
+            << QByteArray("[global]\r\narbeit=3\r\nweather=7\r\nweatherShow=false\r\n")
+            << choices(3, 7, false, 0);
+    }
+
+    void readsWhatIsOnDisk()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(StoredChoices, expected);
+        writeFile(iniPath(), content);
+        COMPARE_CHOICES(readFrom(iniPath()), expected);
+    }
+
+    void garbageIsReplacedByOurChoices_data()
+    {
+        QTest::addColumn<QByteArray>("garbage");
+        QTest::addColumn<bool>("onlyOurKeysRemain");
+
+        QByteArray binary;
+        for (int i = 0; i < 512; ++i)
+            binary.append(char((i * 73 + 11) % 256));
+        QTest::newRow("bytes without meaning") << binary << false;
+        QTest::newRow("broken section header")
+            << QByteArray("[glo\x01\xff\nbal\0\0\x7f=\x80\x81\n[global\narbeit=9\n", 29) << true;
+    }
+
+    void garbageIsReplacedByOurChoices()
+    {
+        QFETCH(QByteArray, garbage);
+        QFETCH(bool, onlyOurKeysRemain);
+        writeFile(iniPath(), garbage);
+
+        {
+            auto settings = openSettings(iniPath());
+            COMPARE_CHOICES(readChoices(*settings), StoredChoices());
+            writeChoices(*settings, choices(1, 5, false, 1));
+        }
+
+        auto reopened = openSettings(iniPath());
+        QCOMPARE(reopened->status(), QSettings::NoError);
+        COMPARE_CHOICES(readChoices(*reopened), choices(1, 5, false, 1));
+        if (onlyOurKeysRemain) {
+            QStringList keys = reopened->allKeys();
+            keys.sort();
+            QCOMPARE(keys, QStringList({"global/arbeit", "global/weather", "global/weatherAlign",
+                                        "global/weatherShow"}));
+        }
+    }
+
+    void readableFileKeepsWhatElseItHolds()
+    {
+        writeFile(iniPath(), "[global]\narbeit=2\n\n[notes]\nowner=player\n");
+        saveTo(iniPath(), choices(3, 1, true, 0));
+
+        auto reopened = openSettings(iniPath());
+        QCOMPARE(reopened->value("notes/owner").toString(), QStringLiteral("player"));
+        COMPARE_CHOICES(readChoices(*reopened), choices(3, 1, true, 0));
+    }
+
+    void savingLeavesNoStrayFilesBehind()
+    {
+        saveTo(iniPath(), choices(1, 2, true, 1));
+        saveTo(iniPath(), choices(2, 3, false, 0));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"OrvaneTimer.ini"});
+    }
+
+    void unusablePlacesGiveDefaultsWithoutHarm()
+    {
+        // A directory in the file's place can be neither read nor replaced.
+        QVERIFY(QDir(dir->path()).mkdir("OrvaneTimer.ini"));
+        COMPARE_CHOICES(readFrom(iniPath()), StoredChoices());
+        saveTo(iniPath(), choices(4, 4, false, 1));
+        QVERIFY(QFileInfo(iniPath()).isDir());
+        QVERIFY(QDir(dir->path()).rmdir("OrvaneTimer.ini"));
+
+        // A "directory" that is really a file can hold nothing, not even for the superuser.
+        const QString blocker = dir->filePath("blocker");
+        writeFile(blocker, "not a directory");
+        const QString inside = blocker + "/OrvaneTimer.ini";
+        COMPARE_CHOICES(readFrom(inside), StoredChoices());
+        saveTo(inside, choices(4, 4, false, 1));
+        QCOMPARE(readAll(blocker), QByteArray("not a directory"));
+    }
+
+    void fileLiesBesideTheExecutableWhateverTheWorkingDirectory()
+    {
+        const QString before = QDir::currentPath();
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        const QString path = settingsFilePath();
+        QVERIFY(QDir::setCurrent(before));
+
+        QVERIFY(QFileInfo(path).isAbsolute());
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("OrvaneTimer.ini"));
+        QCOMPARE(QFileInfo(path).absolutePath(),
+                 QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
+        QVERIFY(!path.startsWith(elsewhere.path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(SettingsTest)
+#include "tst_settings.moc"
