@@ -1,0 +1,297 @@
+#include "data/sequenceloader.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextCodec>
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+// The data file is something a player may download from anywhere, so the chunk runs on a
+// budget: it can neither spin nor eat the machine, and whatever it does ends as "file invalid".
+namespace
+{
+
+constexpr size_t kMemoryLimit = 64u * 1024u * 1024u;
+constexpr int kHookInterval = 1000; // instructions between two budget checks
+constexpr quint64 kInstructionLimit = 100'000'000;
+constexpr qint64 kTimeLimitMs = 2000;
+// A list may name one long string a million times; what we copy out is bounded separately from
+// what the chunk may hold. Each element costs its bytes plus a share for the list slot.
+constexpr qint64 kListByteLimit = 16 * 1024 * 1024;
+constexpr qint64 kElementOverhead = 64;
+
+struct StateBudget {
+    size_t used = 0;
+    quint64 instructions = 0;
+    QElapsedTimer clock;
+};
+
+void *boundedAlloc(void *ud, void *ptr, size_t osize, size_t nsize)
+{
+    auto *budget = static_cast<StateBudget *>(ud);
+    if (nsize == 0) {
+        std::free(ptr);
+        budget->used -= osize;
+        return nullptr;
+    }
+    if (nsize > osize && nsize - osize > kMemoryLimit - budget->used)
+        return nullptr; // Lua turns this into a memory error
+    void *grown = std::realloc(ptr, nsize);
+    if (!grown)
+        return nsize <= osize ? ptr : nullptr; // Lua relies on shrinking never failing
+    budget->used = budget->used - osize + nsize;
+    return grown;
+}
+
+void budgetHook(lua_State *state, lua_Debug *)
+{
+    void *ud = nullptr;
+    lua_getallocf(state, &ud);
+    auto *budget = static_cast<StateBudget *>(ud);
+    budget->instructions += kHookInterval;
+    if (budget->instructions > kInstructionLimit || budget->clock.hasExpired(kTimeLimitMs))
+        luaL_error(state, "the schedule file runs too long");
+}
+
+// Closes the state on every way out of the loader.
+struct StateHolder {
+    lua_State *state;
+    ~StateHolder()
+    {
+        if (state)
+            lua_close(state);
+    }
+};
+
+// Lua 5.1 cannot check precompiled chunks well enough to run untrusted ones safely, so only
+// source text is accepted. Mirrors how the file loader tells the two apart: an optional first
+// line starting with '#' is skipped, then the escape byte marks a binary chunk.
+bool isPrecompiledChunk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false; // the loader reports it
+    char c = 0;
+    if (!file.getChar(&c))
+        return false;
+    if (c == '#') {
+        while (file.getChar(&c) && c != '\n') {
+        }
+        if (c != '\n' || !file.getChar(&c))
+            return false;
+    }
+    return c == LUA_SIGNATURE[0];
+}
+
+int clampToInt(lua_Number value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= lua_Number(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= lua_Number(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(value); // truncates toward zero, as Lua's own integer conversion does here
+}
+
+// Text of a value as Lua renders it, cut at its first zero byte and decoded.
+QString decode(QTextCodec *codec, const char *bytes, size_t length)
+{
+    if (!bytes)
+        return QString();
+    const void *zero = std::memchr(bytes, '\0', length);
+    const size_t cut = zero ? size_t(static_cast<const char *>(zero) - bytes) : length;
+    return codec->toUnicode(bytes, int(cut));
+}
+
+// The protected readers below run inside lua_cpcall, where a Lua error unwinds with longjmp:
+// their own frames hold only plain values across Lua calls, and every Qt object is made and
+// dropped in a helper that has returned before the next Lua call.
+
+struct EncodingRead {
+    QTextCodec *codec = nullptr;
+};
+
+void lookUpCodec(EncodingRead &read, const char *name)
+{
+    if (name)
+        read.codec = QTextCodec::codecForName(name);
+}
+
+int readEncodingProtected(lua_State *state)
+{
+    auto *read = static_cast<EncodingRead *>(lua_touserdata(state, 1));
+    lua_getfield(state, LUA_GLOBALSINDEX, "encoding");
+    lookUpCodec(*read, lua_tostring(state, -1));
+    return 0;
+}
+
+struct StringListRead {
+    const char *key;
+    QTextCodec *codec;
+    QStringList *list;
+    qint64 budget = kListByteLimit;
+};
+
+bool appendText(StringListRead &read, const char *bytes, size_t length)
+{
+    read.budget -= qint64(length) + kElementOverhead;
+    if (read.budget < 0)
+        return false;
+    read.list->append(decode(read.codec, bytes, length));
+    return true;
+}
+
+int readStringListProtected(lua_State *state)
+{
+    auto *read = static_cast<StringListRead *>(lua_touserdata(state, 1));
+    lua_pushstring(state, read->key);
+    lua_rawget(state, LUA_GLOBALSINDEX);
+    if (!lua_istable(state, -1))
+        return 0;
+    const int table = lua_gettop(state);
+    lua_pushnil(state);
+    while (lua_next(state, table) != 0) {
+        size_t length = 0;
+        // Converting a number rewrites only the value slot, never the key next() needs.
+        const char *bytes = lua_tolstring(state, -1, &length);
+        if (!appendText(*read, bytes, length))
+            return luaL_error(state, "the list is too large");
+        lua_pop(state, 1);
+    }
+    return 0;
+}
+
+struct ArbeitRead {
+    QTextCodec *codec;
+    QList<ArbeitEntry> *list;
+    qint64 budget = kListByteLimit;
+};
+
+bool appendJob(ArbeitRead &read, const char *name, size_t length, lua_Number start, lua_Number end)
+{
+    read.budget -= qint64(length) + kElementOverhead;
+    if (read.budget < 0)
+        return false;
+    ArbeitEntry entry;
+    entry.name = decode(read.codec, name, length);
+    entry.start = clampToInt(start);
+    entry.end = clampToInt(end);
+    read.list->append(entry);
+    return true;
+}
+
+int readArbeitListProtected(lua_State *state)
+{
+    auto *read = static_cast<ArbeitRead *>(lua_touserdata(state, 1));
+    lua_pushstring(state, "arbeitSequence");
+    lua_rawget(state, LUA_GLOBALSINDEX);
+    if (!lua_istable(state, -1))
+        return 0;
+    const int table = lua_gettop(state);
+    lua_pushnil(state);
+    while (lua_next(state, table) != 0) {
+        const int element = lua_gettop(state);
+        // Indexing anything but a table raises here, and so may a metamethod.
+        lua_getfield(state, element, "n");
+        size_t length = 0;
+        const char *name = lua_tolstring(state, -1, &length); // stays on the stack
+        lua_getfield(state, element, "s");
+        const lua_Number start = lua_tonumber(state, -1);
+        lua_getfield(state, element, "e");
+        const lua_Number end = lua_tonumber(state, -1);
+        if (!appendJob(*read, name, length, start, end))
+            return luaL_error(state, "the list is too large");
+        lua_settop(state, element - 1); // leaves the key for next()
+    }
+    return 0;
+}
+
+bool runProtected(lua_State *state, lua_CFunction reader, void *read)
+{
+    const int top = lua_gettop(state);
+    const bool ok = lua_cpcall(state, reader, read) == 0;
+    lua_settop(state, top); // drops the error message, which nobody is shown
+    return ok;
+}
+
+} // namespace
+
+bool readStringList(lua_State *state, const char *key, QTextCodec *codec, QStringList &list)
+{
+    StringListRead read{key, codec, &list};
+    return runProtected(state, readStringListProtected, &read);
+}
+
+bool readArbeitList(lua_State *state, QTextCodec *codec, QList<ArbeitEntry> &list)
+{
+    ArbeitRead read{codec, &list};
+    return runProtected(state, readArbeitListProtected, &read);
+}
+
+SequenceFailure loadSequenceFile(const QString &path, ScheduleTables &tables)
+{
+    StateBudget budget;
+    budget.clock.start();
+    StateHolder holder{lua_newstate(boundedAlloc, &budget)};
+    lua_State *state = holder.state;
+    if (!state)
+        return SequenceFailure::FileInvalid;
+    lua_sethook(state, budgetHook, LUA_MASKCOUNT, kHookInterval);
+
+    if (isPrecompiledChunk(path))
+        return SequenceFailure::FileInvalid;
+    const QByteArray fileName = QFile::encodeName(path);
+    if (luaL_loadfile(state, fileName.constData()) != 0)
+        return SequenceFailure::FileInvalid;
+    if (lua_pcall(state, 0, 0, 0) != 0)
+        return SequenceFailure::FileInvalid;
+
+    EncodingRead encoding;
+    if (!runProtected(state, readEncodingProtected, &encoding))
+        return SequenceFailure::FileInvalid;
+    if (!encoding.codec)
+        return SequenceFailure::NoEncoding;
+    QTextCodec *codec = encoding.codec;
+
+    const bool read =
+        readStringList(state, "tivraSequence", codec, tables.tivraSequence) &&
+        readStringList(state, "moongateSequence", codec, tables.moongateSequence) &&
+        readArbeitList(state, codec, tables.arbeitSequence) &&
+        readStringList(state, "weekdayEffectsName", codec, tables.weekdayEffectsName) &&
+        readStringList(state, "weekdayEffectsContent", codec, tables.weekdayEffectsContent) &&
+        readStringList(state, "weekdayEffectsAdvance", codec, tables.weekdayEffectsAdvance) &&
+        readStringList(state, "dorrikSequence", codec, tables.dorrikSequence);
+    if (!read)
+        return SequenceFailure::FileInvalid;
+
+    const bool complete =
+        !tables.tivraSequence.isEmpty() && !tables.moongateSequence.isEmpty() &&
+        !tables.arbeitSequence.isEmpty() && !tables.weekdayEffectsName.isEmpty() &&
+        !tables.weekdayEffectsContent.isEmpty() && !tables.weekdayEffectsAdvance.isEmpty() &&
+        !tables.dorrikSequence.isEmpty();
+    return complete ? SequenceFailure::None : SequenceFailure::ContentMissing;
+}
+
+QString sequenceFailureText(SequenceFailure failure)
+{
+    switch (failure) {
+    case SequenceFailure::None:
+        break;
+    case SequenceFailure::FileInvalid:
+        return QStringLiteral("설정파일[Sequence.lua]이 잘못 되었습니다.\n"
+                              "프로그램을 실행 할 수 없습니다.");
+    case SequenceFailure::NoEncoding:
+        return QStringLiteral(
+            "설정파일[Sequence.lua]에서 encoding를 찾을 수 없거나 올바르지 않습니다.");
+    case SequenceFailure::ContentMissing:
+        return QStringLiteral("설정파일[Sequence.lua]의 내용이 누락 되었습니다.\n"
+                              "프로그램을 실행 할 수 없습니다.");
+    }
+    return QString();
+}
