@@ -5,8 +5,24 @@
 // The weather of one region of the game world as a pure function of real time.
 class COrvaneWeather
 {
-public:
+  public:
     enum EWeatherType : int { Clear = 0, Cloudy = 1, Rain = 2, Thunder = 3 };
+
+    // How one region's weather behaves, as read from weathercommon.xml (the file documents
+    // every field and its range).
+    struct Climate {
+        // Indexed by EWeatherType: how often a new spell of weather is of that type (0..1000)
+        // and how many slots such a spell lasts on average (1..24).
+        int weight[4];
+        int meanRun[4];
+        // Rain levels 0..19 of a rain spell and of a thunderstorm.
+        int rainMin, rainMax;
+        int thunderMin, thunderMax;
+    };
+
+    // Every region reaches Rain and Thunder within this many slots (three real days) from any
+    // slot on, whatever the data file says.
+    static constexpr qint64 kWetGuaranteeSlots = 216;
 
     // regionId 1..12
     explicit COrvaneWeather(int regionId);
@@ -19,8 +35,42 @@ public:
     static EWeatherType getType(float value);
     static float getRainAmount(float value);
 
+    // The weather value of `type` with rain level `rainLevel` (0..19), or no rain for -1.
+    static float makeValue(int type, int rainLevel = -1);
+
     int regionId() const { return m_regionId; }
 
-private:
+    // The built-in climate of a region, used wherever the data file says nothing sound.
+    static Climate defaultClimate(int regionId);
+    // The climate in use for a region: weathercommon.xml of the working directory, read once
+    // for all instances, merged field by field over the built-in one.
+    static Climate climate(int regionId);
+    // Forgets the climates read so far; the next new model reads the file again.
+    static void reloadClimates();
+
+  private:
+    struct ChainState {
+        int type;
+        int level;
+    };
+
+    ChainState draw(quint64 h) const;
+    ChainState step(ChainState previous, qint64 slot) const;
+    ChainState chainAt(qint64 slot);
+
     int m_regionId;
+    quint64 m_key;
+    quint64 m_stormKey;
+    quint32 m_keep[4];
+    quint32 m_regenerate;
+    quint32 m_cumulative[4];
+    quint32 m_totalWeight;
+    int m_levelMin[4];
+    int m_levelMax[4];
+
+    // The last slot this instance answered for, so that a forecast walking forward slot by
+    // slot costs one chain step per slot.
+    bool m_cacheValid = false;
+    qint64 m_cacheSlot = 0;
+    ChainState m_cacheState{Clear, -1};
 };

@@ -1,0 +1,188 @@
+#include "weather/forecast.h"
+
+#include <QTimeZone>
+
+#include <cmath>
+
+namespace
+{
+
+int clampedType(int type)
+{
+    return (type < COrvaneWeather::Clear || type > COrvaneWeather::Thunder) ? COrvaneWeather::Clear
+                                                                            : type;
+}
+
+int typeAt(COrvaneWeather *model, qint64 t)
+{
+    return clampedType(COrvaneWeather::getType(model->getWeather(t)));
+}
+
+bool isWet(int clamped)
+{
+    return clamped >= COrvaneWeather::Rain;
+}
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+qint64 slotStart(qint64 t)
+{
+    return floorDiv(t, kWeatherSlotSeconds) * kWeatherSlotSeconds;
+}
+
+// " (+3)" for a value raining at level 3; nothing for level 0 or a value with no level at all.
+QString levelPiece(float value)
+{
+    const float product = COrvaneWeather::getRainAmount(value) * 20.0f;
+    const float level = std::floor(product);
+    if (!(level > 0.0f))
+        return QString();
+    return QStringLiteral(" (+") + QString::number(double(level), 'g', 6) + QLatin1Char(')');
+}
+
+QDateTime inZoneOf(const QDateTime &now, qint64 secs)
+{
+    switch (now.timeSpec()) {
+    case Qt::TimeZone:
+        return QDateTime::fromSecsSinceEpoch(secs, now.timeZone());
+    case Qt::OffsetFromUTC:
+        return QDateTime::fromSecsSinceEpoch(secs, Qt::OffsetFromUTC, now.offsetFromUtc());
+    case Qt::UTC:
+        return QDateTime::fromSecsSinceEpoch(secs, Qt::UTC);
+    case Qt::LocalTime:
+        break;
+    }
+    return QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime);
+}
+
+// Where a date search ended: at a slot, or at the search bound.
+struct DateFound {
+    enum Kind { At, NoneAhead, LongerThanBound } kind;
+    qint64 at;
+};
+
+// The earliest slot of the unbroken run, ending at `start`, whose slots all satisfy `keep`.
+template <typename Keep> DateFound runStart(COrvaneWeather *model, qint64 start, Keep keep)
+{
+    qint64 at = start;
+    for (int i = 0; i < kForecastSearchSlots; ++i) {
+        if (!keep(typeAt(model, at - kWeatherSlotSeconds)))
+            return {DateFound::At, at};
+        at -= kWeatherSlotSeconds;
+    }
+    return {DateFound::LongerThanBound, at};
+}
+
+// The first slot after `start` whose type satisfies `hit`.
+template <typename Hit> DateFound firstAhead(COrvaneWeather *model, qint64 start, Hit hit)
+{
+    for (int i = 1; i <= kForecastSearchSlots; ++i) {
+        const qint64 at = start + i * kWeatherSlotSeconds;
+        if (hit(typeAt(model, at)))
+            return {DateFound::At, at};
+    }
+    return {DateFound::NoneAhead, 0};
+}
+
+QString dateText(const QDateTime &now, const DateFound &found)
+{
+    switch (found.kind) {
+    case DateFound::NoneAhead:
+        return QStringLiteral("7일 안에 없음");
+    case DateFound::LongerThanBound:
+        return QStringLiteral("7일 넘게 계속");
+    case DateFound::At:
+        break;
+    }
+    return inZoneOf(now, found.at).toString(QStringLiteral("MM/dd hh:mm:ss"));
+}
+
+} // namespace
+
+QString weatherTypeName(int type)
+{
+    switch (type) {
+    case COrvaneWeather::Clear:
+        return QStringLiteral("맑음");
+    case COrvaneWeather::Cloudy:
+        return QStringLiteral("흐림");
+    case COrvaneWeather::Rain:
+        return QStringLiteral("비옴");
+    case COrvaneWeather::Thunder:
+        return QStringLiteral("천둥");
+    default:
+        return QStringLiteral("INF");
+    }
+}
+
+int compareWeatherType(int a, int b)
+{
+    return clampedType(a) - clampedType(b);
+}
+
+qint64 nextWeatherChange(COrvaneWeather *model, int type, qint64 now, int maxSlots)
+{
+    const qint64 first = slotStart(now);
+    for (int i = 0; i <= maxSlots; ++i) {
+        const qint64 at = first + i * kWeatherSlotSeconds;
+        if (compareWeatherType(COrvaneWeather::getType(model->getWeather(at)), type) != 0)
+            return at;
+    }
+    return kNoWeatherChange;
+}
+
+QString forecastText(COrvaneWeather *model, const QDateTime &nowTime)
+{
+    const qint64 now = floorDiv(nowTime.toMSecsSinceEpoch(), 1000);
+    const qint64 s0 = slotStart(now);
+    const int typeS0 = typeAt(model, s0);
+
+    // While it thunders the rain date is where the present wet spell began, rain or thunder.
+    DateFound rain;
+    if (typeS0 == COrvaneWeather::Rain)
+        rain = runStart(model, s0, [](int t) { return t == COrvaneWeather::Rain; });
+    else if (typeS0 == COrvaneWeather::Thunder)
+        rain = runStart(model, s0, isWet);
+    else
+        rain = firstAhead(model, s0, isWet);
+
+    DateFound thunder;
+    const auto isThunder = [](int t) { return t == COrvaneWeather::Thunder; };
+    if (typeS0 == COrvaneWeather::Thunder)
+        thunder = runStart(model, s0, isThunder);
+    else
+        thunder = firstAhead(model, s0, isThunder);
+
+    const float present = model->getWeather(now);
+    const int presentType = COrvaneWeather::getType(present);
+    QString text =
+        QStringLiteral("현재 날씨: ") + weatherTypeName(presentType) + levelPiece(present);
+
+    const qint64 change = nextWeatherChange(model, presentType, now);
+    if (change == kNoWeatherChange) {
+        text += QStringLiteral(" (7일 안에 변화 없음)");
+    } else {
+        // A model whose type changes inside a slot could put the change before now.
+        const qint64 wait = std::max<qint64>(change - now, 0) % 86400;
+        const float next = model->getWeather(change);
+        text += QString::asprintf(" (%02d:%02d:%02d 후 ", int(wait / 3600), int(wait / 60 % 60),
+                                  int(wait % 60)) +
+                weatherTypeName(COrvaneWeather::getType(next)) + levelPiece(next) +
+                QLatin1Char(')');
+    }
+
+    text += QStringLiteral("\n비올 날짜: ") + dateText(nowTime, rain);
+    if (rain.kind == DateFound::At)
+        text += levelPiece(model->getWeather(rain.at));
+    text += QStringLiteral("\n천둥 예정: ") + dateText(nowTime, thunder);
+    return text;
+}
+
+QString forecastText(COrvaneWeather *model, qint64 now)
+{
+    return forecastText(model, QDateTime::fromSecsSinceEpoch(now, Qt::LocalTime));
+}
