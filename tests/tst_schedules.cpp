@@ -1,0 +1,325 @@
+#include "engine/alerts.h"
+#include "engine/gameclock.h"
+#include "engine/jobboard.h"
+#include "engine/rotations.h"
+#include "engine/weekdayeffects.h"
+
+#include <QTest>
+#include <QTimeZone>
+
+namespace
+{
+
+// A Velde day number divisible by ten, so rotations of five or two entries stand on entry 0. Epoch
+// seconds and seconds of the Velde day agree modulo 2160, as they do in UTC+9.
+constexpr quint32 kDay = 787030;
+
+quint32 epochAt(quint32 dayOffset, quint32 gameSeconds)
+{
+    return (kDay + dayOffset) * kVeldeDaySeconds + gameSeconds;
+}
+
+const QStringList kFive{"A", "B", "C", "D", "E"};
+
+ArbeitEntry job(const QString &name, int start, int end)
+{
+    ArbeitEntry entry;
+    entry.name = name;
+    entry.start = start;
+    entry.end = end;
+    return entry;
+}
+
+} // namespace
+
+class TestSchedules : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void moongate_data();
+    void moongate();
+    void shortRotations_data();
+    void shortRotations();
+    void dorrik_data();
+    void dorrik();
+    void jobStatus_data();
+    void jobStatus();
+    void selectorIndex_data();
+    void selectorIndex();
+    void weekday_data();
+    void weekday();
+    void weekdayFollowsCorrectedDate();
+    void alerts_data();
+    void alerts();
+    void outOfDayStartIsNeverAnnounced();
+};
+
+void TestSchedules::moongate_data()
+{
+    QTest::addColumn<quint32>("dayOffset");
+    QTest::addColumn<quint32>("seconds");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("next");
+
+    // Until 06:04 the gate still leads where it opened to the evening before.
+    QTest::newRow("0") << 0u << 0u << "E - 열림 (09:06 후 닫힘)"
+                       << " → A → B";
+    QTest::newRow("545") << 0u << 545u << "E - 열림 (00:01 후 닫힘)"
+                         << " → A → B";
+    QTest::newRow("546 already names the next") << 0u << 546u << "A - 열림 (00:00 후 닫힘)"
+                                                << " → B → C";
+    QTest::newRow("547") << 0u << 547u << "A - 대기 (17:59 후 열림)"
+                         << " → B → C";
+    QTest::newRow("1626") << 0u << 1626u << "A - 대기 (00:00 후 열림)"
+                          << " → B → C";
+    QTest::newRow("1627") << 0u << 1627u << "A - 열림 (17:59 후 닫힘)"
+                          << " → B → C";
+    QTest::newRow("2159") << 0u << 2159u << "A - 열림 (09:07 후 닫힘)"
+                          << " → B → C";
+    QTest::newRow("next midnight keeps it") << 1u << 0u << "A - 열림 (09:06 후 닫힘)"
+                                            << " → B → C";
+    QTest::newRow("after the last, the first") << 4u << 546u << "E - 열림 (00:00 후 닫힘)"
+                                               << " → A → B";
+}
+
+void TestSchedules::moongate()
+{
+    QFETCH(quint32, dayOffset);
+    QFETCH(quint32, seconds);
+    QFETCH(QString, current);
+    QFETCH(QString, next);
+    const MoongateLines lines = moongateLines(kFive, epochAt(dayOffset, seconds), seconds);
+    QCOMPARE(lines.current, current);
+    QCOMPARE(lines.next, next);
+}
+
+void TestSchedules::shortRotations_data()
+{
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QString>("gateNext");
+    QTest::addColumn<QString>("dorrikNext");
+    QTest::addColumn<QString>("dorrikAfterNext");
+    QTest::newRow("one") << QStringList{"A"} << " → A → A"
+                         << "→ A"
+                         << "→ A";
+    QTest::newRow("two") << QStringList{"A", "B"} << " → B → A"
+                         << "→ B"
+                         << "→ A";
+}
+
+void TestSchedules::shortRotations()
+{
+    QFETCH(QStringList, list);
+    QFETCH(QString, gateNext);
+    QFETCH(QString, dorrikNext);
+    QFETCH(QString, dorrikAfterNext);
+    const quint32 seconds = 1000;
+    QCOMPARE(moongateLines(list, epochAt(0, seconds), seconds).next, gateNext);
+    const DorrikLines dorrik = dorrikLines(list, epochAt(0, seconds), seconds);
+    QCOMPARE(dorrik.current, QStringLiteral("A - 19:20 후 이동"));
+    QCOMPARE(dorrik.next, dorrikNext);
+    QCOMPARE(dorrik.afterNext, dorrikAfterNext);
+}
+
+void TestSchedules::dorrik_data()
+{
+    QTest::addColumn<quint32>("dayOffset");
+    QTest::addColumn<quint32>("seconds");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("afterNext");
+
+    QTest::newRow("0") << 0u << 0u << "A - 36:00 후 이동"
+                       << "→ B"
+                       << "→ C";
+    QTest::newRow("546") << 0u << 546u << "A - 26:54 후 이동"
+                         << "→ B"
+                         << "→ C";
+    QTest::newRow("2159") << 0u << 2159u << "A - 00:01 후 이동"
+                          << "→ B"
+                          << "→ C";
+    QTest::newRow("next midnight moves him") << 1u << 0u << "B - 36:00 후 이동"
+                                             << "→ C"
+                                             << "→ D";
+    QTest::newRow("after the last, the first") << 4u << 0u << "E - 36:00 후 이동"
+                                               << "→ A"
+                                               << "→ B";
+}
+
+void TestSchedules::dorrik()
+{
+    QFETCH(quint32, dayOffset);
+    QFETCH(quint32, seconds);
+    QFETCH(QString, current);
+    QFETCH(QString, next);
+    QFETCH(QString, afterNext);
+    const DorrikLines lines = dorrikLines(kFive, epochAt(dayOffset, seconds), seconds);
+    QCOMPARE(lines.current, current);
+    QCOMPARE(lines.next, next);
+    QCOMPARE(lines.afterNext, afterNext);
+}
+
+void TestSchedules::jobStatus_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<quint32>("seconds");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("start") << 810 << 1350 << 810u << "대기 중 (00:00 후 시작)";
+    QTest::newRow("start + 1") << 810 << 1350 << 811u << "진행 중 (08:59 후 종료)";
+    QTest::newRow("end") << 810 << 1350 << 1350u << "진행 중 (00:00 후 종료)";
+    QTest::newRow("end + 1") << 810 << 1350 << 1351u << "대기 중 (26:59 후 시작)";
+    QTest::newRow("2000, start 810") << 810 << 1350 << 2000u << "대기 중 (16:10 후 시작)";
+    QTest::newRow("day begins") << 810 << 1350 << 0u << "대기 중 (13:30 후 시작)";
+    QTest::newRow("start 0, last second") << 0 << 300 << 2159u << "대기 중 (00:01 후 시작)";
+
+    // A span that would cross the Velde midnight never runs; it counts down to its start.
+    QTest::newRow("across midnight, late") << 2000 << 300 << 2100u << "대기 중 (34:20 후 시작)";
+    QTest::newRow("across midnight, early") << 2000 << 300 << 100u << "대기 중 (31:40 후 시작)";
+    QTest::newRow("empty span") << 500 << 500 << 501u << "대기 중 (35:59 후 시작)";
+    QTest::newRow("end below zero") << 100 << -1 << 200u << "대기 중 (34:20 후 시작)";
+    QTest::newRow("start below zero") << -100 << 300 << 200u << "대기 중 (31:00 후 시작)";
+}
+
+void TestSchedules::jobStatus()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(quint32, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(jobStatusText(job(QStringLiteral("빵집"), start, end), seconds), text);
+}
+
+void TestSchedules::selectorIndex_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("used");
+    QTest::newRow("inside") << 2 << 3 << 2;
+    QTest::newRow("nothing chosen") << -1 << 3 << 0;
+    QTest::newRow("past the end") << 3 << 3 << 0;
+    QTest::newRow("far past the end") << 40 << 3 << 0;
+}
+
+void TestSchedules::selectorIndex()
+{
+    QFETCH(int, index);
+    QFETCH(int, count);
+    QFETCH(int, used);
+    QCOMPARE(effectiveJobIndex(index, count), used);
+}
+
+void TestSchedules::weekday_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("advance");
+    QTest::newRow("Sunday") << QDate(2024, 6, 2) << 0 << "일"
+                            << "일요일"
+                            << "일-템";
+    QTest::newRow("Monday") << QDate(2024, 6, 3) << 1 << "월"
+                            << "월요일"
+                            << "월-템";
+    QTest::newRow("Saturday") << QDate(2024, 6, 8) << 6 << "토"
+                              << "토요일"
+                              << "토-템";
+}
+
+void TestSchedules::weekday()
+{
+    QFETCH(QDate, date);
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QFETCH(QString, content);
+    QFETCH(QString, advance);
+
+    ScheduleTables tables;
+    tables.weekdayEffectsName = QStringList{"일", "월", "화", "수", "목", "금", "토"};
+    tables.weekdayEffectsContent =
+        QStringList{"일요일", "월요일", "화요일", "수요일", "목요일", "금요일", "토요일"};
+    tables.weekdayEffectsAdvance =
+        QStringList{"일-템", "월-템", "화-템", "수-템", "목-템", "금-템", "토-템"};
+    QCOMPARE(weekdayIndex(date), index);
+    const WeekdayTexts texts = weekdayTexts(tables, date);
+    QCOMPARE(texts.name, name);
+    QCOMPARE(texts.content, content);
+    QCOMPARE(texts.advance, advance);
+
+    // A file that lists only the first days leaves the others blank instead of failing.
+    ScheduleTables shortLists;
+    shortLists.weekdayEffectsName = QStringList{"일"};
+    shortLists.weekdayEffectsContent = tables.weekdayEffectsContent.mid(0, 2);
+    shortLists.weekdayEffectsAdvance = tables.weekdayEffectsAdvance;
+    const WeekdayTexts partial = weekdayTexts(shortLists, date);
+    QCOMPARE(partial.name, index < 1 ? name : QString());
+    QCOMPARE(partial.content, index < 2 ? content : QString());
+    QCOMPARE(partial.advance, advance);
+}
+
+void TestSchedules::weekdayFollowsCorrectedDate()
+{
+    ScheduleTables tables;
+    tables.weekdayEffectsName = QStringList{"일", "월", "화", "수", "목", "금", "토"};
+    const QDateTime mondayNight(QDate(2024, 6, 3), QTime(23, 59, 59), Qt::OffsetFromUTC, 9 * 3600);
+    QCOMPARE(weekdayTexts(tables, computeTimeBases(mondayNight, 0).realTime.date()).name,
+             QStringLiteral("월"));
+    QCOMPARE(weekdayTexts(tables, computeTimeBases(mondayNight, 1).realTime.date()).name,
+             QStringLiteral("화"));
+}
+
+void TestSchedules::alerts_data()
+{
+    QTest::addColumn<quint32>("seconds");
+    QTest::addColumn<int>("jobIndex");
+    QTest::addColumn<QString>("message");
+
+    const QString thirty = QStringLiteral("변신시간 30분 전입니다.");
+    const QString ten = QStringLiteral("변신시간 10분 전입니다.");
+    // The selected jobs below: 0 빵집 at 810, 1 여관 at 495, 2 새벽시장 at 0.
+    QTest::newRow("494") << 494u << 0 << QString();
+    QTest::newRow("495") << 495u << 0 << thirty;
+    QTest::newRow("496") << 496u << 0 << thirty;
+    QTest::newRow("497") << 497u << 0 << QString();
+    QTest::newRow("524") << 524u << 0 << QString();
+    QTest::newRow("525") << 525u << 0 << ten;
+    QTest::newRow("526") << 526u << 0 << ten;
+    QTest::newRow("527") << 527u << 0 << QString();
+    QTest::newRow("job start") << 810u << 0 << "빵집 아르바이트가 시작되었습니다.";
+    QTest::newRow("job start + 1") << 811u << 0 << QString();
+    QTest::newRow("job joins the notice")
+        << 495u << 1 << thirty + QStringLiteral("\n여관 아르바이트가 시작되었습니다.");
+    QTest::newRow("job's second is over") << 496u << 1 << thirty;
+    QTest::newRow("job at the day's start") << 0u << 2 << "새벽시장 아르바이트가 시작되었습니다.";
+    QTest::newRow("only the chosen job") << 810u << 1 << QString();
+    QTest::newRow("nothing chosen") << 810u << -1 << QString();
+    QTest::newRow("choice past the list") << 0u << 3 << QString();
+}
+
+void TestSchedules::alerts()
+{
+    QFETCH(quint32, seconds);
+    QFETCH(int, jobIndex);
+    QFETCH(QString, message);
+    const QList<ArbeitEntry> jobs{job(QStringLiteral("빵집"), 810, 1350),
+                                  job(QStringLiteral("여관"), 495, 900),
+                                  job(QStringLiteral("새벽시장"), 0, 200)};
+    QCOMPARE(alertMessage(seconds, jobIndex, jobs), message);
+}
+
+void TestSchedules::outOfDayStartIsNeverAnnounced()
+{
+    const QList<ArbeitEntry> jobs{job(QStringLiteral("밤샘"), -1, 10),
+                                  job(QStringLiteral("내일"), 2160, 2200)};
+    for (int index = 0; index < jobs.size(); ++index) {
+        for (quint32 s = 0; s < kVeldeDaySeconds; ++s)
+            QVERIFY2(!alertMessage(s, index, jobs).contains(jobs[index].name),
+                     qPrintable(QString::number(s)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSchedules)
+#include "tst_schedules.moc"
