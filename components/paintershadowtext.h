@@ -8,7 +8,7 @@
 // Draws a line of text with a soft blurred shadow into an image, writing every pixel of it.
 class PainterShadowText
 {
-public:
+  public:
     PainterShadowText();
     virtual ~PainterShadowText();
 
@@ -21,4 +21,13 @@ public:
     void drawTextPen(int x, int y, QImage &image, const QString &text);
     // The text's bounding box starts at (x, y); callers leave a one-pixel rim for the shadow.
     void drawTextBitmap(int x, int y, QImage &image, const QString &text);
+
+  private:
+    void draw(int x, int y, QImage &image, const QString &text, double blurRadius, int inset,
+              double strength) const;
+
+    QFont textFont;
+    QColor textColor;
+    QColor shadowColor;
+    double shadowRadius;
 };
