@@ -7,11 +7,17 @@
 
 class QLabel;
 
+// Geometry of the pop-up for a text of `textSize` on a screen whose available area has the size
+// `available`: its top-left corner half the text's width left of the middle and one text height
+// above it, grown by the shadow's margin on every side. Built from the size alone, so it is in
+// desktop coordinates without the area's left and top edges.
+QRect alertGeometry(const QSize &available, const QSize &textSize, double shadowRadius);
+
 // The notice in the middle of the screen: held at full opacity for 8 s, then faded out. It
 // stays shown between notices, fully transparent, and never takes focus.
 class AlertWidget : public QWidget
 {
-public:
+  public:
     AlertWidget();
     ~AlertWidget() override;
 
@@ -30,11 +36,17 @@ public:
     int alphaLevel() const { return alpha; }
     bool isFading() const { return fading; }
     QLabel *label() const { return textLabel; }
+    // Lets tests deliver the hold's end and each fade step without waiting for them.
+    int alertTimerId() const { return alertTimer.timerId(); }
+    bool isTimerRunning() const { return alertTimer.isActive(); }
 
-protected:
+  protected:
     void timerEvent(QTimerEvent *event) override;
 
-private:
+  private:
+    // Tells a screen reader what the notice says; an empty text once it has faded.
+    void announce(const QString &text);
+
     QString alertText;
     QBasicTimer alertTimer;
     QLabel *textLabel;

@@ -1,0 +1,130 @@
+#include "ui/alertwidget.h"
+
+#include "components/paintershadowtext.h"
+
+#include <QAccessible>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimerEvent>
+
+namespace
+{
+
+constexpr int kFadeStepMs = 33;
+
+} // namespace
+
+QRect alertGeometry(const QSize &available, const QSize &textSize, double shadowRadius)
+{
+    const int x = available.width() / 2 - textSize.width() / 2;
+    const int y = available.height() / 2 - textSize.height();
+    const int width = int(textSize.width() + 2 * shadowRadius);
+    const int height = int(textSize.height() + 2 * shadowRadius);
+    return QRect(x, y, width, height);
+}
+
+AlertWidget::AlertWidget() : textLabel(new QLabel(this))
+{
+    setFont(QFont(QStringLiteral("Gulim"), 24, QFont::Bold, false));
+    setMinimumSize(1, 1);
+    // The notice floats over the game: it must never steal the keyboard from it, nor let a
+    // click land on it, and it must not keep the program alive once the main window is gone.
+    setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+AlertWidget::~AlertWidget()
+{
+    alertTimer.stop();
+}
+
+void AlertWidget::showAlert(const QString &text)
+{
+    alertText = text;
+    fading = false;
+    alpha = 255;
+    alertTimer.stop();
+    alertTimer.start(holdDuration, this);
+    fitToText();
+    renderText();
+    setWindowOpacity(1.0);
+    announce(text);
+}
+
+void AlertWidget::announce(const QString &text)
+{
+    setAccessibleName(text);
+    textLabel->setAccessibleName(text);
+    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
+    if (text.isEmpty())
+        return;
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void AlertWidget::fitToText()
+{
+    const QRect textRect = QFontMetrics(font()).boundingRect(alertText);
+    QScreen *screen = QGuiApplication::screenAt(pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize();
+    setGeometry(alertGeometry(available, textRect.size(), shadowRadius));
+}
+
+void AlertWidget::renderText()
+{
+    if (alpha <= 0) {
+        QPixmap cleared(size());
+        cleared.fill(QColor(0, 0, 0, 0));
+        textLabel->setPixmap(cleared);
+        textLabel->adjustSize();
+        return;
+    }
+    // Left uncleared on purpose: the shadow painter writes every pixel.
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    PainterShadowText painter;
+    painter.setFont(font());
+    painter.setRadius(shadowRadius);
+    painter.setTextColor(textColor);
+    painter.setShadowColor(shadowColor);
+    painter.drawTextPen(0, 0, image, alertText);
+    textLabel->setPixmap(QPixmap::fromImage(image));
+    textLabel->adjustSize();
+}
+
+void AlertWidget::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != alertTimer.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    if (!fading) {
+        alertTimer.stop();
+        alertTimer.start(kFadeStepMs, this);
+        fading = true;
+        return;
+    }
+    alpha += -(255 * kFadeStepMs) / fadeDuration;
+    if (alpha > 0) {
+        setWindowOpacity(alpha / 255.0);
+        return;
+    }
+    setWindowOpacity(0.0);
+    alertTimer.stop();
+    fading = false;
+    alpha = 0;
+    renderText();
+    announce(QString());
+}
