@@ -65,6 +65,7 @@ protected:
 
 private:
     friend class WidgetTest;
+    friend class TrayTest;
 
     void checkWeatherData();
     void loadSequence();
