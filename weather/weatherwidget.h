@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class COrvaneWeather;
@@ -21,7 +22,7 @@ class QLabel;
 class WeatherWidget : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     enum WeatherIcon {
         IconClear = 0,
         IconClearNight,
@@ -39,7 +40,12 @@ public:
         int targetIcon = IconClear;
     };
 
+    // Makes the weather model of a region id (1..12).
+    using ModelFactory = std::function<COrvaneWeather *(int regionId)>;
+
     WeatherWidget();
+    // Tests hand in models that play a weather of their choosing.
+    explicit WeatherWidget(ModelFactory makeModel);
     ~WeatherWidget() override;
 
     // 0 left edge, 1 right edge; other values are ignored.
@@ -48,16 +54,23 @@ public:
 
     QPixmap rainBadge(int level);
 
-    // For tests: the state of row i.
-    const IconState &iconState(int row) const { return iconStates.at(row); }
-
-protected:
-    void timerEvent(QTimerEvent *event) override;
-
-private:
-    void place();
+    // The two timer steps; public so that tests can drive them tick by tick.
     void updateStep();
     void fadeStep();
+
+    // For tests: the state and the labels of row i, and the picture of a weather icon.
+    const IconState &iconState(int row) const { return iconStates.at(row); }
+    const QLabel *iconLabel(int row) const { return iconLabels.at(row); }
+    const QLabel *nameLabel(int row) const { return nameLabels.at(row); }
+    const QImage &iconImage(int icon) const;
+
+  protected:
+    void timerEvent(QTimerEvent *event) override;
+
+  private:
+    void place(int side);
+    void addRowsToGrid(int side);
+    void describeRow(int row);
 
     QStringList regionNames;
     QList<QLabel *> nameLabels;

@@ -1,0 +1,386 @@
+#include "weather/weatherwidget.h"
+
+#include "components/orvaneweather.h"
+#include "engine/clock.h"
+#include "weather/regions.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmapCache>
+#include <QScreen>
+#include <QTest>
+#include <QTimeZone>
+
+#include <array>
+#include <limits>
+
+namespace
+{
+
+using Icon = WeatherWidget::WeatherIcon;
+
+// A model whose weather the test sets by hand.
+class SettableWeather : public COrvaneWeather
+{
+  public:
+    SettableWeather(int regionId, const float *value) : COrvaneWeather(regionId), value(value) {}
+    float getWeather(qint64) override { return *value; }
+
+  private:
+    const float *value;
+};
+
+// Noon of a Velde day that starts 5 Velde days after local midnight, plus `second` seconds.
+QDateTime veldeSecond(int second)
+{
+    return QDateTime(QDate(2024, 3, 1), QTime(0, 0), QTimeZone(9 * 3600))
+        .addSecs(5 * 2160 + second);
+}
+
+QImage pixmapImage(const QLabel *label)
+{
+    return label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+// The all-regions weather window: day and night icons, rain numbers, cross-fades and its
+// place at the screen edge.
+class WeatherWidgetTest : public QObject
+{
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void isAQuietTopLevelWindow();
+    void drawsNamesAndStartsClear();
+    void picksDayOrNightIcon_data();
+    void picksDayOrNightIcon();
+    void fadesInTenFrames();
+    void fadingRowIgnoresChange();
+    void showsRainLevelOnRainIconOnly();
+    void cachesBadgeByItsText();
+    void leavesIconForUnknownType_data();
+    void leavesIconForUnknownType();
+    void alignsToScreenEdge();
+    void timersDriveTheWindow();
+
+  private:
+    void setAll(float value);
+    void finishFades();
+
+    std::array<float, 12> weather{};
+    WeatherWidget *window = nullptr;
+};
+
+void WeatherWidgetTest::init()
+{
+    setAll(COrvaneWeather::makeValue(COrvaneWeather::Clear));
+    Clock::setNowForTesting([] { return veldeSecond(900); });
+    QPixmapCache::clear();
+    window = new WeatherWidget(
+        [this](int regionId) { return new SettableWeather(regionId, &weather[regionId - 1]); });
+}
+
+void WeatherWidgetTest::cleanup()
+{
+    delete window;
+    window = nullptr;
+    Clock::setNowForTesting({});
+}
+
+void WeatherWidgetTest::setAll(float value)
+{
+    weather.fill(value);
+}
+
+void WeatherWidgetTest::finishFades()
+{
+    for (int i = 0; i < 10; ++i)
+        window->fadeStep();
+}
+
+void WeatherWidgetTest::isAQuietTopLevelWindow()
+{
+    QVERIFY(window->isWindow());
+    QVERIFY(!window->parentWidget());
+    QVERIFY(!window->isVisible());
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+    QVERIFY(window->testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    QVERIFY(!window->testAttribute(Qt::WA_QuitOnClose));
+    QCOMPARE(window->font().family(), QStringLiteral("Gulim"));
+    QCOMPARE(window->font().pointSize(), 9);
+}
+
+void WeatherWidgetTest::drawsNamesAndStartsClear()
+{
+    const QStringList names = regionLabels();
+    QCOMPARE(names.size(), 12);
+    const QImage clear = window->iconImage(WeatherWidget::IconClear);
+    QCOMPARE(clear.size(), QSize(32, 32));
+    QVERIFY(clear.hasAlphaChannel());
+    for (int row = 0; row < 12; ++row) {
+        QCOMPARE(window->nameLabel(row)->accessibleName(), names[row]);
+        QCOMPARE(window->iconLabel(row)->accessibleName(), QStringLiteral("맑음"));
+        QCOMPARE(pixmapImage(window->iconLabel(row)), clear);
+        QCOMPARE(window->iconState(row).shownIcon, int(WeatherWidget::IconClear));
+
+        // The name is drawn: some pixels are the white text, the corners stay transparent.
+        const QImage name = pixmapImage(window->nameLabel(row));
+        QVERIFY(name.width() > 10 && name.height() > 8);
+        QCOMPARE(qAlpha(name.pixel(0, 0)), 0);
+        bool white = false;
+        for (int y = 0; y < name.height() && !white; ++y) {
+            for (int x = 0; x < name.width() && !white; ++x)
+                white = qRed(name.pixel(x, y)) > 200 && qAlpha(name.pixel(x, y)) > 200;
+        }
+        QVERIFY2(white, qPrintable(names[row]));
+    }
+    // The six pictures are all there and all different.
+    for (int a = 0; a < WeatherWidget::IconCount; ++a) {
+        for (int b = a + 1; b < WeatherWidget::IconCount; ++b)
+            QVERIFY(window->iconImage(a) != window->iconImage(b));
+    }
+}
+
+void WeatherWidgetTest::picksDayOrNightIcon_data()
+{
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("icon");
+    // Velde minute m starts at real second ceil(3m / 2) of the Velde day.
+    QTest::newRow("clear at 359") << 539 << 0 << int(WeatherWidget::IconClearNight);
+    QTest::newRow("clear at 360") << 540 << 0 << int(WeatherWidget::IconClear);
+    QTest::newRow("clear at 1079") << 1619 << 0 << int(WeatherWidget::IconClear);
+    QTest::newRow("clear at 1080") << 1620 << 0 << int(WeatherWidget::IconClearNight);
+    QTest::newRow("clear at 0") << 0 << 0 << int(WeatherWidget::IconClearNight);
+    QTest::newRow("cloudy at 359") << 539 << 1 << int(WeatherWidget::IconCloudsNight);
+    QTest::newRow("cloudy at 360") << 540 << 1 << int(WeatherWidget::IconClouds);
+    QTest::newRow("cloudy at 1079") << 1619 << 1 << int(WeatherWidget::IconClouds);
+    QTest::newRow("cloudy at 1080") << 1620 << 1 << int(WeatherWidget::IconCloudsNight);
+    QTest::newRow("thunder by night") << 1620 << 3 << int(WeatherWidget::IconStorm);
+    QTest::newRow("rain by night") << 1620 << 2 << int(WeatherWidget::IconRain);
+}
+
+void WeatherWidgetTest::picksDayOrNightIcon()
+{
+    QFETCH(int, second);
+    QFETCH(int, type);
+    QFETCH(int, icon);
+    Clock::setNowForTesting([second] { return veldeSecond(second); });
+    setAll(COrvaneWeather::makeValue(type, type >= 2 ? 0 : -1));
+    window->updateStep();
+    for (int row = 0; row < 12; ++row) {
+        QCOMPARE(window->iconState(row).targetIcon, icon);
+        // The clear day icon is already shown; anything else fades in.
+        QCOMPARE(window->iconState(row).fadeLeft, icon == WeatherWidget::IconClear ? 0.0f : 330.0f);
+        QCOMPARE(window->iconState(row).shownIcon, int(WeatherWidget::IconClear));
+    }
+}
+
+void WeatherWidgetTest::fadesInTenFrames()
+{
+    weather[4] = COrvaneWeather::makeValue(COrvaneWeather::Cloudy);
+    window->updateStep();
+    QCOMPARE(window->iconState(4).fadeLeft, 330.0f);
+    QCOMPARE(window->iconState(0).fadeLeft, 0.0f);
+    QCOMPARE(window->iconLabel(4)->accessibleName(), QStringLiteral("흐림"));
+
+    const QImage clear = window->iconImage(WeatherWidget::IconClear);
+    const QImage clouds = window->iconImage(WeatherWidget::IconClouds);
+    window->fadeStep();
+    // The first frame keeps 297/333 of the outgoing sun where the cloud leaves it alone.
+    const QImage first = pixmapImage(window->iconLabel(4));
+    int checked = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            if (qAlpha(clear.pixel(x, y)) == 255 && qAlpha(clouds.pixel(x, y)) == 0) {
+                QVERIFY2(qAbs(qAlpha(first.pixel(x, y)) - 255 * 297 / 333) <= 1,
+                         qPrintable(QString::number(qAlpha(first.pixel(x, y)))));
+                ++checked;
+            }
+        }
+    }
+    QVERIFY(checked > 10);
+
+    for (int frame = 2; frame <= 9; ++frame)
+        window->fadeStep();
+    QCOMPARE(window->iconState(4).fadeLeft, 33.0f);
+    QCOMPARE(window->iconState(4).shownIcon, int(WeatherWidget::IconClear));
+    QVERIFY(pixmapImage(window->iconLabel(4)) != clouds);
+
+    window->fadeStep();
+    QCOMPARE(window->iconState(4).fadeLeft, 0.0f);
+    QCOMPARE(window->iconState(4).shownIcon, int(WeatherWidget::IconClouds));
+    QCOMPARE(pixmapImage(window->iconLabel(4)), clouds);
+    // Idle rows are left alone.
+    const qint64 key = window->iconLabel(4)->pixmap().cacheKey();
+    window->fadeStep();
+    QCOMPARE(window->iconLabel(4)->pixmap().cacheKey(), key);
+    QCOMPARE(pixmapImage(window->iconLabel(0)), clear);
+}
+
+void WeatherWidgetTest::fadingRowIgnoresChange()
+{
+    weather[2] = COrvaneWeather::makeValue(COrvaneWeather::Cloudy);
+    window->updateStep();
+    window->fadeStep();
+    window->fadeStep();
+    weather[2] = COrvaneWeather::makeValue(COrvaneWeather::Thunder, 9);
+    window->updateStep();
+    QCOMPARE(window->iconState(2).targetIcon, int(WeatherWidget::IconClouds));
+    QCOMPARE(window->iconState(2).fadeLeft, 264.0f);
+
+    finishFades();
+    QCOMPARE(window->iconState(2).shownIcon, int(WeatherWidget::IconClouds));
+    window->updateStep();
+    QCOMPARE(window->iconState(2).targetIcon, int(WeatherWidget::IconStorm));
+    QCOMPARE(window->iconState(2).fadeLeft, 330.0f);
+    QCOMPARE(window->iconLabel(2)->accessibleName(), QStringLiteral("천둥"));
+}
+
+void WeatherWidgetTest::showsRainLevelOnRainIconOnly()
+{
+    const QImage rain = window->iconImage(WeatherWidget::IconRain);
+    weather[0] = COrvaneWeather::makeValue(COrvaneWeather::Rain, 3);
+    weather[1] = COrvaneWeather::makeValue(COrvaneWeather::Rain, 7);
+    weather[2] = COrvaneWeather::makeValue(COrvaneWeather::Rain, 0);
+    window->updateStep();
+    finishFades();
+    QCOMPARE(window->iconState(0).rainLevel, 3);
+    QCOMPARE(window->iconLabel(0)->accessibleName(), QStringLiteral("비옴 (+3)"));
+    QCOMPARE(window->iconLabel(2)->accessibleName(), QStringLiteral("비옴"));
+
+    // The number sits in the lower right corner over the rain icon, level 0 included.
+    for (int row : {0, 1, 2}) {
+        const QImage frame = pixmapImage(window->iconLabel(row));
+        QVERIFY(frame != rain);
+        const QImage badge = window->rainBadge(window->iconState(row).rainLevel)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QPoint corner(32 - badge.width(), 32 - badge.height());
+        for (int y = 0; y < badge.height(); ++y) {
+            for (int x = 0; x < badge.width(); ++x) {
+                if (qAlpha(badge.pixel(x, y)) == 255)
+                    QCOMPARE(frame.pixel(corner + QPoint(x, y)), badge.pixel(x, y));
+            }
+        }
+    }
+
+    // 3 to 4: the rain icon fades into itself with the new number.
+    weather[0] = COrvaneWeather::makeValue(COrvaneWeather::Rain, 4);
+    window->updateStep();
+    QCOMPARE(window->iconState(0).targetIcon, int(WeatherWidget::IconRain));
+    QCOMPARE(window->iconState(0).rainLevel, 4);
+    QCOMPARE(window->iconState(0).fadeLeft, 330.0f);
+    QCOMPARE(window->iconState(1).fadeLeft, 0.0f);
+    finishFades();
+
+    // Rain giving way to sun: the outgoing rain icon carries no number, whatever it was.
+    weather[0] = COrvaneWeather::makeValue(COrvaneWeather::Clear);
+    weather[1] = COrvaneWeather::makeValue(COrvaneWeather::Clear);
+    window->updateStep();
+    window->fadeStep();
+    QCOMPARE(pixmapImage(window->iconLabel(0)), pixmapImage(window->iconLabel(1)));
+    finishFades();
+    QCOMPARE(pixmapImage(window->iconLabel(0)), window->iconImage(WeatherWidget::IconClear));
+}
+
+void WeatherWidgetTest::cachesBadgeByItsText()
+{
+    QPixmap cached;
+    QVERIFY(!QPixmapCache::find(QStringLiteral("12"), &cached));
+    const QPixmap badge = window->rainBadge(12);
+    QVERIFY(!badge.isNull());
+    QVERIFY(QPixmapCache::find(QStringLiteral("12"), &cached));
+    QCOMPARE(cached.cacheKey(), badge.cacheKey());
+    QCOMPARE(window->rainBadge(12).cacheKey(), badge.cacheKey());
+    // Longer numbers get wider badges, and a negative one its minus sign.
+    QVERIFY(window->rainBadge(12).width() > window->rainBadge(1).width());
+    QVERIFY(QPixmapCache::find(QStringLiteral("1"), &cached));
+    QVERIFY(!window->rainBadge(-3).isNull());
+    QVERIFY(QPixmapCache::find(QStringLiteral("-3"), &cached));
+}
+
+void WeatherWidgetTest::leavesIconForUnknownType_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::newRow("7") << COrvaneWeather::makeValue(7);
+    QTest::newRow("-1") << -0.5f;
+    QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("infinite") << std::numeric_limits<float>::infinity();
+}
+
+void WeatherWidgetTest::leavesIconForUnknownType()
+{
+    QFETCH(float, value);
+    weather[6] = COrvaneWeather::makeValue(COrvaneWeather::Thunder, 5);
+    window->updateStep();
+    finishFades();
+    const QImage before = pixmapImage(window->iconLabel(6));
+
+    weather[6] = value;
+    window->updateStep();
+    QCOMPARE(window->iconState(6).fadeLeft, 0.0f);
+    QCOMPARE(window->iconState(6).targetIcon, int(WeatherWidget::IconStorm));
+    finishFades();
+    QCOMPARE(pixmapImage(window->iconLabel(6)), before);
+}
+
+void WeatherWidgetTest::alignsToScreenEdge()
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    auto *grid = qobject_cast<QGridLayout *>(window->layout());
+    QVERIFY(grid);
+    const QSize hint = grid->sizeHint();
+    const QPoint right(available.width() - hint.width(),
+                       available.height() / 2 - hint.height() / 2);
+    QCOMPARE(window->alignment(), 1);
+    QCOMPARE(window->pos(), right);
+    QCOMPARE(window->size(), hint);
+    QCOMPARE(grid->itemAtPosition(3, 1)->widget(), window->iconLabel(3));
+
+    // Moved away by the player or the system: an ignored call does not bring it back.
+    window->move(5, 7);
+    window->setAlign(1);
+    window->setAlign(2);
+    window->setAlign(-1);
+    QCOMPARE(window->pos(), QPoint(5, 7));
+    QCOMPARE(window->alignment(), 1);
+    QCOMPARE(grid->itemAtPosition(3, 0)->widget(), window->nameLabel(3));
+
+    window->setAlign(0);
+    QCOMPARE(window->alignment(), 0);
+    QCOMPARE(window->pos(), QPoint(0, right.y()));
+    for (int row = 0; row < 12; ++row) {
+        QCOMPARE(grid->itemAtPosition(row, 0)->widget(), window->iconLabel(row));
+        QCOMPARE(grid->itemAtPosition(row, 1)->widget(), window->nameLabel(row));
+        QCOMPARE(grid->itemAtPosition(row, 0)->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    QCOMPARE(grid->count(), 24);
+
+    window->setAlign(1);
+    QCOMPARE(window->pos(), right);
+    QCOMPARE(grid->itemAtPosition(0, 1)->widget(), window->iconLabel(0));
+    QCOMPARE(grid->itemAtPosition(0, 1)->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(grid->count(), 24);
+}
+
+void WeatherWidgetTest::timersDriveTheWindow()
+{
+    setAll(COrvaneWeather::makeValue(COrvaneWeather::Cloudy));
+    // The first update comes two seconds after construction; the fade follows it.
+    QTRY_COMPARE_WITH_TIMEOUT(window->iconState(11).shownIcon, int(WeatherWidget::IconClouds),
+                              15000);
+    QCOMPARE(pixmapImage(window->iconLabel(11)), window->iconImage(WeatherWidget::IconClouds));
+}
+
+QTEST_MAIN(WeatherWidgetTest)
+#include "tst_weatherwidget.moc"

@@ -1,0 +1,299 @@
+#include "weather/weatherwidget.h"
+
+#include "components/orvaneweather.h"
+#include "components/paintershadowtext.h"
+#include "engine/clock.h"
+#include "engine/gameclock.h"
+#include "weather/forecast.h"
+#include "weather/regions.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QScreen>
+#include <QTimerEvent>
+
+#include <cmath>
+
+namespace
+{
+
+constexpr int kFadeStartMs = 330;
+constexpr int kFadeStepMs = 33;
+// One more than the start, so the first frame already shows a little of the new icon.
+constexpr double kFadeDivisor = 333.0;
+constexpr int kUpdateMs = 2000;
+
+const char *const kIconResources[WeatherWidget::IconCount] = {":/clear.png",  ":/clearNight.png",
+                                                              ":/clouds.png", ":/cloudsNight.png",
+                                                              ":/rain.png",   ":/storm.png"};
+
+QImage loadIcon(const char *resource)
+{
+    QImage image(QString::fromLatin1(resource));
+    if (image.isNull()) {
+        // A build without the picture still shows a row: an empty cell of the usual size.
+        image = QImage(32, 32, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+int levelOf(float value)
+{
+    const float product = COrvaneWeather::getRainAmount(value) * 20.0f;
+    const float level = std::floor(product);
+    if (!(level > -1000.0f && level < 1000.0f))
+        return 0;
+    return int(level);
+}
+
+} // namespace
+
+WeatherWidget::WeatherWidget()
+    : WeatherWidget([](int regionId) { return new COrvaneWeather(regionId); })
+{
+}
+
+WeatherWidget::WeatherWidget(ModelFactory makeModel)
+{
+    badgeFont = QFont(QStringLiteral("Arial"), 8);
+    badgeFont.setStyleStrategy(QFont::PreferQuality);
+    badgeMetrics = std::make_unique<QFontMetrics>(badgeFont);
+
+    for (int i = 0; i < IconCount; ++i)
+        icons[i] = loadIcon(kIconResources[i]);
+    align = 1;
+
+    setFont(QFont(QStringLiteral("Gulim"), 9));
+    regionNames = regionLabels();
+    setWindowTitle(QStringLiteral("지역별 날씨"));
+
+    const QFontMetrics metrics(font());
+    PainterShadowText shadowText;
+    shadowText.setFont(font());
+    shadowText.setTextColor(Qt::white);
+    shadowText.setShadowColor(Qt::black);
+
+    grid = new QGridLayout;
+    for (int i = 0; i < regionNames.size(); ++i) {
+        auto *iconLabel = new QLabel;
+        iconLabel->setBackgroundRole(QPalette::Base);
+        iconLabel->setScaledContents(true);
+        iconLabel->setPixmap(QPixmap::fromImage(icons[IconClear]));
+        iconLabel->adjustSize();
+
+        const QString &name = regionNames.at(i);
+        const QRect box = metrics.boundingRect(name);
+        QImage nameImage(box.width() + 2, box.height() + 2, QImage::Format_ARGB32_Premultiplied);
+        nameImage.fill(Qt::transparent);
+        shadowText.drawTextBitmap(1, 1, nameImage, name);
+
+        auto *nameLabel = new QLabel;
+        nameLabel->setBackgroundRole(QPalette::Base);
+        nameLabel->setScaledContents(true);
+        nameLabel->setPixmap(QPixmap::fromImage(nameImage));
+        nameLabel->adjustSize();
+        nameLabel->setAccessibleName(name);
+
+        COrvaneWeather *model = makeModel ? makeModel(i + 1) : nullptr;
+        if (!model)
+            model = new COrvaneWeather(i + 1);
+
+        regionModels.append(model);
+        nameLabels.append(nameLabel);
+        iconLabels.append(iconLabel);
+        iconStates.append(IconState());
+        describeRow(i);
+    }
+    addRowsToGrid(1);
+    setLayout(grid);
+
+    // Shown beside whatever the player is doing: never steals the keyboard and never keeps
+    // the program alive on its own.
+    setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFocusPolicy(Qt::NoFocus);
+
+    place(1);
+
+    fadeTimer.start(kFadeStepMs, this);
+    updateTimer.start(kUpdateMs, this);
+}
+
+WeatherWidget::~WeatherWidget()
+{
+    qDeleteAll(regionModels);
+}
+
+const QImage &WeatherWidget::iconImage(int icon) const
+{
+    return (icon >= 0 && icon < IconCount) ? icons[icon] : icons[IconClear];
+}
+
+void WeatherWidget::addRowsToGrid(int side)
+{
+    const Qt::Alignment edge = side == 1 ? Qt::AlignRight : Qt::AlignLeft;
+    for (int i = 0; i < nameLabels.size(); ++i) {
+        grid->addWidget(nameLabels[i], i, side == 1 ? 0 : 1, 1, 1, edge | Qt::AlignVCenter);
+        grid->addWidget(iconLabels[i], i, side == 1 ? 1 : 0, 1, 1, edge | Qt::AlignVCenter);
+    }
+}
+
+// The primary screen's available size only: its own offset is not added.
+void WeatherWidget::place(int side)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize hint = grid->sizeHint();
+    resize(hint);
+    const int x = side == 1 ? available.width() - hint.width() : 0;
+    move(x, available.height() / 2 - hint.height() / 2);
+}
+
+void WeatherWidget::setAlign(int side)
+{
+    if (side == align || (side != 0 && side != 1))
+        return;
+    for (int i = 0; i < nameLabels.size(); ++i) {
+        grid->removeWidget(nameLabels[i]);
+        grid->removeWidget(iconLabels[i]);
+    }
+    addRowsToGrid(side);
+    place(side);
+    align = side;
+}
+
+void WeatherWidget::describeRow(int row)
+{
+    const IconState &state = iconStates.at(row);
+    QString text;
+    switch (state.targetIcon) {
+    case IconClouds:
+    case IconCloudsNight:
+        text = weatherTypeName(COrvaneWeather::Cloudy);
+        break;
+    case IconRain:
+        text = weatherTypeName(COrvaneWeather::Rain);
+        if (state.rainLevel > 0)
+            text += QStringLiteral(" (+%1)").arg(state.rainLevel);
+        break;
+    case IconStorm:
+        text = weatherTypeName(COrvaneWeather::Thunder);
+        break;
+    default:
+        text = weatherTypeName(COrvaneWeather::Clear);
+        break;
+    }
+    iconLabels[row]->setAccessibleName(text);
+    iconLabels[row]->setAccessibleDescription(regionNames.at(row));
+}
+
+void WeatherWidget::updateStep()
+{
+    // Day and night follow Velde time on the computer's own clock, without the web offset.
+    const quint32 minute = veldeMinute(secondsIntoVeldeDay(Clock::now()));
+    const bool day = minute >= 360 && minute <= 1079;
+
+    for (int i = 0; i < regionModels.size(); ++i) {
+        IconState &state = iconStates[i];
+        if (state.fadeLeft != 0)
+            continue;
+        const float value = regionModels[i]->getWeather(Clock::now().toSecsSinceEpoch());
+        int icon = -1;
+        switch (COrvaneWeather::getType(value)) {
+        case COrvaneWeather::Clear:
+            icon = day ? IconClear : IconClearNight;
+            break;
+        case COrvaneWeather::Cloudy:
+            icon = day ? IconClouds : IconCloudsNight;
+            break;
+        case COrvaneWeather::Thunder:
+            icon = IconStorm;
+            break;
+        case COrvaneWeather::Rain: {
+            const int level = levelOf(value);
+            if (state.targetIcon != IconRain || level != state.rainLevel) {
+                // A new number fades in on the rain icon fading into itself.
+                state.rainLevel = level;
+                state.targetIcon = IconRain;
+                state.fadeLeft = kFadeStartMs;
+                describeRow(i);
+            }
+            continue;
+        }
+        default:
+            continue;
+        }
+        if (icon != state.targetIcon) {
+            state.targetIcon = icon;
+            state.fadeLeft = kFadeStartMs;
+            describeRow(i);
+        }
+    }
+}
+
+void WeatherWidget::fadeStep()
+{
+    for (int i = 0; i < iconStates.size(); ++i) {
+        IconState &state = iconStates[i];
+        if (state.fadeLeft == 0)
+            continue;
+        state.fadeLeft = std::max(0.0f, state.fadeLeft - kFadeStepMs);
+        const double outgoing = state.fadeLeft / kFadeDivisor;
+
+        QImage frame(icons[IconClear].size(), QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        painter.setOpacity(outgoing);
+        painter.drawImage(0, 0, iconImage(state.shownIcon));
+        painter.setOpacity(1.0 - outgoing);
+        painter.drawImage(0, 0, iconImage(state.targetIcon));
+        if (state.targetIcon == IconRain) {
+            const QPixmap badge = rainBadge(state.rainLevel);
+            painter.drawPixmap(frame.width() - badge.width(), frame.height() - badge.height(),
+                               badge);
+        }
+        painter.end();
+        iconLabels[i]->setPixmap(QPixmap::fromImage(frame));
+
+        if (state.fadeLeft == 0)
+            state.shownIcon = state.targetIcon;
+    }
+}
+
+QPixmap WeatherWidget::rainBadge(int level)
+{
+    const QString key = QString::number(level);
+    QPixmap badge;
+    if (QPixmapCache::find(key, &badge))
+        return badge;
+
+    const QRect box = badgeMetrics->boundingRect(key);
+    QImage image(box.width() + 2, box.height() + 2, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    PainterShadowText shadowText;
+    shadowText.setFont(badgeFont);
+    shadowText.drawTextBitmap(1, 1, image, key);
+    badge = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, badge);
+    return badge;
+}
+
+void WeatherWidget::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == fadeTimer.timerId())
+        fadeStep();
+    else if (event->timerId() == updateTimer.timerId())
+        updateStep();
+    else
+        QWidget::timerEvent(event);
+}
