@@ -1,0 +1,609 @@
+#include "components/httpinformation.h"
+#include "data/settingsfile.h"
+#include "ui/alertwidget.h"
+#include "ui/messageboxes.h"
+#include "ui/updatewindow.h"
+#include "ui/widget.h"
+#include "weather/weatherwidget.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <memory>
+
+// Living in the tray: the icon and its menu, the window modes, the close question, the choices
+// kept between runs, and the update notes.
+class TrayTest : public QObject
+{
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuIsBuiltInOrder();
+
+    void settingsAreAppliedAtStart_data();
+    void settingsAreAppliedAtStart();
+    void outOfRangeIndexesLeaveNoSelectionUntilTheFirstTick();
+    void choicesAreSavedWhenTheWindowGoes();
+    void onlyTheFourChoicesSurviveARestart();
+    void failedStartKeepsEarlierChoices();
+
+    void closeQuestion_data();
+    void closeQuestion();
+    void yesEndsTheProgramWhileOtherWindowsShow();
+
+    void singleClickNeverShowsAHiddenWindow();
+    void trayItemsBringTheWindowBack();
+    void transparentNoticeComesOncePerRun();
+    void clickThroughFollowsTheTopmostBox();
+    void opacityTouchesOnlyTheMainWindow();
+    void weatherItemsDriveTheWeatherWindow();
+
+    void updateAnswerOpensTheNotes();
+    void noNotesWithoutAnUpdate_data();
+    void noNotesWithoutAnUpdate();
+    void closingTheNotesKeepsATrayProgramRunning();
+
+  private:
+    static QString iniPath() { return settingsFilePath(); }
+    static void writeIni(const QByteArray &content);
+    static WeatherWidget *weatherWindow();
+    static QList<UpdateWindow *> updateWindows();
+    static QAction *action(Widget &w, const char *name);
+    static void trayClick(Widget &w, QSystemTrayIcon::ActivationReason reason);
+    static bool hasFlag(QWidget *window, Qt::WindowType flag);
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString previousDir;
+    QList<MessageBoxes::Request> boxes;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+};
+
+void TrayTest::initTestCase()
+{
+    // As the program itself runs: only the quit question ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TrayTest::init()
+{
+    previousDir = QDir::currentPath();
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    for (const char *name : {"weathercommon.xml", "Sequence.lua"})
+        QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DIR "/") + QString::fromLatin1(name),
+                            dir->filePath(QString::fromLatin1(name))));
+    QVERIFY(QDir::setCurrent(dir->path()));
+    boxes.clear();
+    answer = QMessageBox::Cancel;
+    MessageBoxes::setHandlerForTesting([this](const MessageBoxes::Request &request) {
+        boxes.append(request);
+        return answer;
+    });
+    QFile::remove(iniPath());
+}
+
+void TrayTest::cleanup()
+{
+    QDir::setCurrent(previousDir);
+    dir.reset();
+    MessageBoxes::setHandlerForTesting({});
+    QFile::remove(iniPath());
+    qDeleteAll(updateWindows());
+}
+
+void TrayTest::writeIni(const QByteArray &content)
+{
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+WeatherWidget *TrayTest::weatherWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *weather = qobject_cast<WeatherWidget *>(top))
+            return weather;
+    }
+    return nullptr;
+}
+
+QList<UpdateWindow *> TrayTest::updateWindows()
+{
+    QList<UpdateWindow *> found;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *notes = qobject_cast<UpdateWindow *>(top))
+            found << notes;
+    }
+    return found;
+}
+
+QAction *TrayTest::action(Widget &w, const char *name)
+{
+    auto *found = w.findChild<QAction *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no action %s", name);
+    return found;
+}
+
+void TrayTest::trayClick(Widget &w, QSystemTrayIcon::ActivationReason reason)
+{
+    // What the tray icon emits when the player clicks it.
+    Q_EMIT w.findChild<QSystemTrayIcon *>("trayIcon")->activated(reason);
+}
+
+bool TrayTest::hasFlag(QWidget *window, Qt::WindowType flag)
+{
+    return window->windowFlags().testFlag(flag);
+}
+
+namespace
+{
+QStringList texts(const QMenu *menu)
+{
+    QStringList result;
+    for (const QAction *item : menu->actions())
+        result << (item->isSeparator() ? QStringLiteral("---") : item->text());
+    return result;
+}
+} // namespace
+
+void TrayTest::menuIsBuiltInOrder()
+{
+    Widget w;
+    auto *menu = w.findChild<QMenu *>("trayMenu");
+    QVERIFY(menu);
+    QCOMPARE(texts(menu), QStringList({"타이머 보이기(&S)", "투명 윈도우(&T)", "날씨 윈도우", "---",
+                                       "종료(&X)"}));
+    QMenu *weatherMenu = menu->actions().at(2)->menu();
+    QVERIFY(weatherMenu);
+    QCOMPARE(texts(weatherMenu),
+             QStringList({"정보 보이기(&W)", "---", "왼쪽 정렬", "오른쪽 정렬"}));
+
+    QVERIFY(action(w, "showTimerAction")->font().bold());
+    QVERIFY(!action(w, "showTimerAction")->isCheckable());
+    QVERIFY(!action(w, "exitAction")->isCheckable());
+    for (const char *name :
+         {"transparentAction", "weatherShowAction", "alignLeftAction", "alignRightAction"})
+        QVERIFY2(action(w, name)->isCheckable(), name);
+    QVERIFY(!action(w, "transparentAction")->isChecked());
+
+    auto *group = w.findChild<QActionGroup *>("alignGroup");
+    QVERIFY(group && group->isExclusive());
+    QCOMPARE(group->actions(),
+             QList<QAction *>({action(w, "alignLeftAction"), action(w, "alignRightAction")}));
+
+    auto *tray = w.findChild<QSystemTrayIcon *>("trayIcon");
+    QVERIFY(tray);
+    QCOMPARE(tray->contextMenu(), menu);
+    QVERIFY(tray->isVisible());
+    QVERIFY(!tray->icon().isNull());
+    QVERIFY(tray->toolTip().isEmpty());
+}
+
+void TrayTest::settingsAreAppliedAtStart_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("job");
+    QTest::addColumn<int>("region");
+
+    QTest::newRow("first run") << QByteArray() << true << 0 << 0 << 0;
+    QTest::newRow("right edge") << QByteArray("[global]\nweatherAlign=1\n") << true << 1 << 0 << 0;
+    QTest::newRow("any other side stays right")
+        << QByteArray("[global]\nweatherAlign=2\n") << true << 1 << 0 << 0;
+    QTest::newRow("hidden") << QByteArray("[global]\nweatherShow=false\n") << false << 0 << 0 << 0;
+    QTest::newRow("fifth region, hidden, right")
+        << QByteArray("[global]\narbeit=1\nweather=4\nweatherShow=false\nweatherAlign=1\n") << false
+        << 1 << 1 << 4;
+    QTest::newRow("garbage") << QByteArray("[glo\xff\x01\n\0\0weather=3", 17) << true << 0 << 0
+                             << 0;
+}
+
+void TrayTest::settingsAreAppliedAtStart()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, shown);
+    QFETCH(int, align);
+    QFETCH(int, job);
+    QFETCH(int, region);
+    if (!ini.isNull())
+        writeIni(ini);
+
+    Widget w;
+    QVERIFY(w.startupOk);
+    WeatherWidget *weather = weatherWindow();
+    QVERIFY(weather);
+    QCOMPARE(weather->isVisible(), shown);
+    QCOMPARE(action(w, "weatherShowAction")->isChecked(), shown);
+    QCOMPARE(weather->alignment(), align);
+    QCOMPARE(action(w, "alignLeftAction")->isChecked(), align == 0);
+    QCOMPARE(action(w, "alignRightAction")->isChecked(), align != 0);
+    QCOMPARE(w.findChild<QComboBox *>("jobCombo")->currentIndex(), job);
+    QCOMPARE(w.findChild<QComboBox *>("regionCombo")->currentIndex(), region);
+}
+
+void TrayTest::outOfRangeIndexesLeaveNoSelectionUntilTheFirstTick()
+{
+    writeIni("[global]\narbeit=-1\nweather=12\n");
+    {
+        Widget w;
+        auto *jobs = w.findChild<QComboBox *>("jobCombo");
+        auto *regions = w.findChild<QComboBox *>("regionCombo");
+        QCOMPARE(regions->count(), 12);
+        QCOMPARE(jobs->currentIndex(), -1);
+        QCOMPARE(regions->currentIndex(), -1);
+        w.refresh();
+        QCOMPARE(jobs->currentIndex(), 0);
+        QCOMPARE(regions->currentIndex(), 0);
+    }
+    auto settings = openSettings(iniPath());
+    const StoredChoices saved = readChoices(*settings);
+    QCOMPARE(saved.arbeit, 0);
+    QCOMPARE(saved.weather, 0);
+}
+
+void TrayTest::choicesAreSavedWhenTheWindowGoes()
+{
+    {
+        Widget w;
+        w.findChild<QComboBox *>("regionCombo")->setCurrentIndex(4);
+        w.findChild<QComboBox *>("jobCombo")->setCurrentIndex(2);
+        action(w, "weatherShowAction")->trigger();
+        action(w, "alignRightAction")->trigger();
+        QVERIFY(!weatherWindow()->isVisible());
+    }
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    for (const char *line :
+         {"[global]", "arbeit=2", "weather=4", "weatherShow=false", "weatherAlign=1"})
+        QVERIFY2(text.contains(line), line);
+}
+
+void TrayTest::onlyTheFourChoicesSurviveARestart()
+{
+    {
+        Widget w;
+        w.show();
+        w.findChild<QSlider *>("opacitySlider")->setValue(40);
+        QTest::mouseClick(w.findChild<QCheckBox *>("topmostCheck"), Qt::LeftButton);
+        QVERIFY(w.findChild<QCheckBox *>("topmostCheck")->isChecked());
+        answer = QMessageBox::Ok;
+        action(w, "transparentAction")->trigger();
+    }
+    Widget again;
+    QCOMPARE(again.windowOpacity(), 1.0);
+    QVERIFY(!again.findChild<QCheckBox *>("topmostCheck")->isChecked());
+    QVERIFY(!action(again, "transparentAction")->isChecked());
+    QVERIFY(!hasFlag(&again, Qt::WindowTransparentForInput));
+}
+
+void TrayTest::failedStartKeepsEarlierChoices()
+{
+    writeIni("[global]\narbeit=3\nweather=7\nweatherShow=false\nweatherAlign=1\n");
+    QVERIFY(QFile::remove("weathercommon.xml"));
+    {
+        Widget w;
+        QVERIFY(!w.startupOk);
+        QCOMPARE(w.findChild<QComboBox *>("regionCombo")->count(), 0);
+    }
+    auto settings = openSettings(iniPath());
+    const StoredChoices saved = readChoices(*settings);
+    QCOMPARE(saved.arbeit, 3);
+    QCOMPARE(saved.weather, 7);
+    QCOMPARE(saved.weatherShow, false);
+    QCOMPARE(saved.weatherAlign, 1);
+}
+
+void TrayTest::closeQuestion_data()
+{
+    QTest::addColumn<bool>("visibleBefore");
+    QTest::addColumn<int>("reply");
+    QTest::addColumn<bool>("visibleAfter");
+
+    QTest::newRow("shown, No hides it") << true << int(QMessageBox::No) << false;
+    QTest::newRow("shown, Cancel keeps it") << true << int(QMessageBox::Cancel) << true;
+    QTest::newRow("shown, Yes closes it") << true << int(QMessageBox::Yes) << false;
+    QTest::newRow("in tray, Cancel brings it back") << false << int(QMessageBox::Cancel) << true;
+    QTest::newRow("in tray, Yes closes it") << false << int(QMessageBox::Yes) << false;
+}
+
+void TrayTest::closeQuestion()
+{
+    QFETCH(bool, visibleBefore);
+    QFETCH(int, reply);
+    QFETCH(bool, visibleAfter);
+
+    Widget w;
+    if (visibleBefore)
+        w.show();
+    answer = QMessageBox::StandardButton(reply);
+    action(w, "exitAction")->trigger();
+
+    QCOMPARE(boxes.size(), 1);
+    const MessageBoxes::Request &asked = boxes.first();
+    QCOMPARE(asked.icon, QMessageBox::Question);
+    QCOMPARE(asked.parent, &w);
+    QCOMPARE(asked.title, QStringLiteral("확인"));
+    QCOMPARE(asked.defaultButton, QMessageBox::Cancel);
+    if (visibleBefore) {
+        QCOMPARE(asked.text, QStringLiteral("프로그램을 종료 하시겠습니까?\n"
+                                            "아니오를 하시면 트레이 아이콘으로 최소화 됩니다."));
+        QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    } else {
+        QCOMPARE(asked.text, QStringLiteral("프로그램을 종료 하시겠습니까?"));
+        QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::Cancel);
+    }
+    QCOMPARE(w.isVisible(), visibleAfter);
+    QVERIFY(w.findChild<QSystemTrayIcon *>("trayIcon")->isVisible());
+    if (!visibleAfter)
+        return;
+
+    // The close button asks the very same question.
+    boxes.clear();
+    answer = QMessageBox::Cancel;
+    QTest::mouseClick(w.findChild<QToolButton *>("closeToolButton"), Qt::LeftButton);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(w.isVisible());
+}
+
+void TrayTest::yesEndsTheProgramWhileOtherWindowsShow()
+{
+    Widget w;
+    w.show();
+    QVERIFY(weatherWindow()->isVisible());
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    QVERIFY(std::any_of(tops.begin(), tops.end(), [](QWidget *top) {
+        return dynamic_cast<AlertWidget *>(top) && top->isVisible();
+    }));
+    QPointer<UpdateWindow> notes = new UpdateWindow;
+    notes->show();
+
+    answer = QMessageBox::Yes;
+    QTimer::singleShot(0, &w, [&] { action(w, "exitAction")->trigger(); });
+    // Only a safety net: a loop that never ended would report 99.
+    QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!w.isVisible());
+    // Asked once: ending the run does not ask again.
+    QCOMPARE(boxes.size(), 1);
+    delete notes.data();
+}
+
+void TrayTest::singleClickNeverShowsAHiddenWindow()
+{
+    Widget w;
+    QVERIFY(!w.isVisible());
+    for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context,
+                        QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Unknown}) {
+        trayClick(w, reason);
+        QVERIFY2(!w.isVisible(), qPrintable(QString::number(reason)));
+    }
+    trayClick(w, QSystemTrayIcon::DoubleClick);
+    QVERIFY(w.isVisible());
+
+    // A single click brings a shown window to the front.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTRY_VERIFY(other.isActiveWindow());
+    trayClick(w, QSystemTrayIcon::Trigger);
+    QTRY_VERIFY(w.isActiveWindow());
+}
+
+void TrayTest::trayItemsBringTheWindowBack()
+{
+    Widget w;
+    w.show();
+    answer = QMessageBox::No;
+    action(w, "exitAction")->trigger();
+    QVERIFY(!w.isVisible());
+    action(w, "showTimerAction")->trigger();
+    QVERIFY(w.isVisible());
+
+    action(w, "exitAction")->trigger();
+    QVERIFY(!w.isVisible());
+    answer = QMessageBox::Ok;
+    action(w, "transparentAction")->trigger();
+    QVERIFY(w.isVisible());
+}
+
+void TrayTest::transparentNoticeComesOncePerRun()
+{
+    Widget w;
+    w.show();
+    answer = QMessageBox::Ok;
+    QAction *transparent = action(w, "transparentAction");
+
+    transparent->trigger();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].icon, QMessageBox::Information);
+    QCOMPARE(boxes[0].parent, &w);
+    QCOMPARE(boxes[0].title, QStringLiteral("확인"));
+    QCOMPARE(boxes[0].text,
+             QStringLiteral("마우스 동작을 무시하는 투명 윈도우 모드로 실행합니다.\n"
+                            "트레이 메뉴에서 '투명 윈도우' 항목을 다시 선택 하시면 해제됩니다."));
+    QCOMPARE(boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(boxes[0].defaultButton, QMessageBox::Ok);
+    QVERIFY(transparent->isChecked());
+    QVERIFY(hasFlag(&w, Qt::WindowTransparentForInput));
+
+    transparent->trigger();
+    QVERIFY(!transparent->isChecked());
+    QVERIFY(!hasFlag(&w, Qt::WindowTransparentForInput));
+    transparent->trigger();
+    QVERIFY(hasFlag(&w, Qt::WindowTransparentForInput));
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(w.isVisible());
+}
+
+void TrayTest::clickThroughFollowsTheTopmostBox()
+{
+    Widget w;
+    w.show();
+    answer = QMessageBox::Ok;
+    auto *topmost = w.findChild<QCheckBox *>("topmostCheck");
+
+    action(w, "transparentAction")->trigger();
+    QVERIFY(!hasFlag(&w, Qt::WindowStaysOnTopHint));
+    action(w, "transparentAction")->trigger();
+
+    QTest::mouseClick(topmost, Qt::LeftButton);
+    QVERIFY(topmost->isChecked());
+    QVERIFY(hasFlag(&w, Qt::WindowStaysOnTopHint));
+    action(w, "transparentAction")->trigger();
+    QVERIFY(hasFlag(&w, Qt::WindowStaysOnTopHint));
+    QVERIFY(hasFlag(&w, Qt::WindowTransparentForInput));
+    action(w, "transparentAction")->trigger();
+    QVERIFY(hasFlag(&w, Qt::WindowStaysOnTopHint));
+    QVERIFY(!hasFlag(&w, Qt::WindowTransparentForInput));
+
+    QTest::mouseClick(topmost, Qt::LeftButton);
+    QVERIFY(!hasFlag(&w, Qt::WindowStaysOnTopHint));
+    QVERIFY(w.isVisible());
+}
+
+void TrayTest::opacityTouchesOnlyTheMainWindow()
+{
+    Widget w;
+    w.show();
+    auto *slider = w.findChild<QSlider *>("opacitySlider");
+    QCOMPARE(slider->minimum(), 20);
+    slider->setValue(20);
+    QVERIFY(qAbs(w.windowOpacity() - 0.2) < 0.01);
+    slider->setValue(73);
+    QVERIFY(qAbs(w.windowOpacity() - 0.73) < 0.01);
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top != &w)
+            QCOMPARE(top->windowOpacity(), 1.0);
+    }
+}
+
+void TrayTest::weatherItemsDriveTheWeatherWindow()
+{
+    Widget w;
+    WeatherWidget *weather = weatherWindow();
+    QAction *show = action(w, "weatherShowAction");
+    QVERIFY(weather->isVisible());
+    show->trigger();
+    QVERIFY(!weather->isVisible());
+    show->trigger();
+    QVERIFY(weather->isVisible());
+
+    action(w, "alignRightAction")->trigger();
+    QCOMPARE(weather->alignment(), 1);
+    QVERIFY(!action(w, "alignLeftAction")->isChecked());
+    // Choosing the item already ticked keeps it ticked and still places the window.
+    weather->setAlign(0);
+    action(w, "alignRightAction")->trigger();
+    QVERIFY(action(w, "alignRightAction")->isChecked());
+    QCOMPARE(weather->alignment(), 1);
+}
+
+namespace
+{
+// Answers every request with `body` and the given Date, as the update server would.
+class OneAnswerServer : public QTcpServer
+{
+  public:
+    explicit OneAnswerServer(const QByteArray &body)
+    {
+        QVERIFY(listen(QHostAddress::LocalHost));
+        connect(this, &QTcpServer::newConnection, this, [this, body] {
+            QTcpSocket *socket = nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, body] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                              "Connection: close\r\nContent-Length: " +
+                              QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(serverPort())); }
+};
+} // namespace
+
+void TrayTest::updateAnswerOpensTheNotes()
+{
+    OneAnswerServer server("{\"version\": \"0.5.4.0\", \"notes\": \"<h3>0.5.4.0</h3><p>새 "
+                           "지역이 열렸습니다.</p>\"}");
+    Widget w;
+    // The window's own check asks the build's address; this one asks ours instead.
+    delete w.httpInformation;
+    w.httpInformation = new HttpInformation(server.url());
+    connect(w.httpInformation, &HttpInformation::done, &w, &Widget::receivedDone);
+    w.httpInformation->begin();
+
+    QTRY_COMPARE_WITH_TIMEOUT(updateWindows().size(), 1, 10000);
+    UpdateWindow *notes = updateWindows().first();
+    QVERIFY(notes->isVisible());
+    QCOMPARE(notes->windowTitle(), QStringLiteral("업데이트 확인"));
+    QCOMPARE(notes->notesBrowser->toPlainText(), QStringLiteral("0.5.4.0\n새 지역이 열렸습니다."));
+    QVERIFY(hasFlag(notes, Qt::WindowStaysOnTopHint));
+    QVERIFY(notes->width() >= 250 && notes->height() >= 300);
+}
+
+void TrayTest::noNotesWithoutAnUpdate_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("same version") << QByteArray("{\"version\": \"0.5.3.1\", \"notes\": \"x\"}");
+    QTest::newRow("broken answer") << QByteArray("{\"version\": ");
+}
+
+void TrayTest::noNotesWithoutAnUpdate()
+{
+    QFETCH(QByteArray, body);
+    OneAnswerServer server(body);
+    Widget w;
+    delete w.httpInformation;
+    w.httpInformation = new HttpInformation(server.url());
+    bool finished = false;
+    connect(w.httpInformation, &HttpInformation::done, &w, &Widget::receivedDone);
+    connect(w.httpInformation, &HttpInformation::done, this, [&] { finished = true; });
+    w.httpInformation->begin();
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+    QVERIFY(updateWindows().isEmpty());
+}
+
+void TrayTest::closingTheNotesKeepsATrayProgramRunning()
+{
+    Widget w;
+    w.show();
+    answer = QMessageBox::No;
+    action(w, "exitAction")->trigger();
+    QVERIFY(!w.isVisible());
+    QPointer<UpdateWindow> notes = new UpdateWindow;
+    notes->show();
+
+    QTimer::singleShot(0, notes, [&] { QTest::mouseClick(notes->closeButton, Qt::LeftButton); });
+    QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(7); });
+    QCOMPARE(QCoreApplication::exec(), 7);
+    QTRY_VERIFY(notes.isNull());
+}
+
+QTEST_MAIN(TrayTest)
+#include "tst_tray.moc"

@@ -1,0 +1,225 @@
+// The tray side of the timer window: the icon and its menu, the window modes, the close
+// question, the settings the window restores and saves, and the update notes.
+#include "ui/widget.h"
+
+#include "components/httpinformation.h"
+#include "components/vitrel.h"
+#include "ui/messageboxes.h"
+#include "ui/updatewindow.h"
+#include "weather/weatherwidget.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QSettings>
+#include <QTextBrowser>
+
+namespace
+{
+
+const char *const kConfirmTitle = "확인";
+
+QAction *namedAction(const QString &text, const char *name, QObject *parent)
+{
+    auto *action = new QAction(text, parent);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+} // namespace
+
+void Widget::buildTray()
+{
+    showTimerAction = namedAction(QStringLiteral("타이머 보이기(&S)"), "showTimerAction", this);
+    QFont bold = showTimerAction->font();
+    bold.setWeight(QFont::Bold);
+    showTimerAction->setFont(bold);
+    transparentAction = namedAction(QStringLiteral("투명 윈도우(&T)"), "transparentAction", this);
+    weatherShowAction = namedAction(QStringLiteral("정보 보이기(&W)"), "weatherShowAction", this);
+    alignLeftAction = namedAction(QStringLiteral("왼쪽 정렬"), "alignLeftAction", this);
+    alignRightAction = namedAction(QStringLiteral("오른쪽 정렬"), "alignRightAction", this);
+    exitAction = namedAction(QStringLiteral("종료(&X)"), "exitAction", this);
+
+    transparentAction->setCheckable(true);
+    weatherShowAction->setCheckable(true);
+    alignLeftAction->setCheckable(true);
+    alignRightAction->setCheckable(true);
+    alignRightAction->setChecked(true);
+
+    connect(showTimerAction, &QAction::triggered, this, &Widget::showTimer);
+    connect(transparentAction, &QAction::triggered, this, &Widget::toggleTransparent);
+    connect(weatherShowAction, &QAction::triggered, this, &Widget::toggleWeatherShow);
+    connect(alignLeftAction, &QAction::triggered, this, &Widget::toggleWeatherAlign);
+    connect(alignRightAction, &QAction::triggered, this, &Widget::toggleWeatherAlign);
+    connect(exitAction, &QAction::triggered, this, &Widget::closeTimer);
+
+    trayMenu = new QMenu(this);
+    trayMenu->setObjectName(QStringLiteral("trayMenu"));
+    trayMenu->addAction(showTimerAction);
+    trayMenu->addAction(transparentAction);
+    QMenu *weatherMenu = trayMenu->addMenu(QStringLiteral("날씨 윈도우"));
+    weatherMenu->setObjectName(QStringLiteral("weatherMenu"));
+    trayMenu->addSeparator();
+    trayMenu->addAction(exitAction);
+
+    alignGroup = new QActionGroup(this);
+    alignGroup->setObjectName(QStringLiteral("alignGroup"));
+    alignGroup->addAction(alignLeftAction);
+    alignGroup->addAction(alignRightAction);
+
+    weatherMenu->addAction(weatherShowAction);
+    weatherMenu->addSeparator();
+    weatherMenu->addAction(alignLeftAction);
+    weatherMenu->addAction(alignRightAction);
+
+    trayIcon = new QSystemTrayIcon(this);
+    trayIcon->setObjectName(QStringLiteral("trayIcon"));
+    trayIcon->setContextMenu(trayMenu);
+    trayIcon->setIcon(QIcon(vitrel->GetTrayIconPixmap(this)));
+    // Shown even where no tray exists yet: the toolkit puts it there once one appears.
+    trayIcon->show();
+    connect(trayIcon, &QSystemTrayIcon::activated, this, &Widget::trayActivated);
+}
+
+void Widget::showTimer()
+{
+    show();
+    activateWindow();
+}
+
+void Widget::closeTimer()
+{
+    close();
+}
+
+void Widget::toggleTransparent()
+{
+    // Chosen from the tray, the mode has to show the window it changes.
+    show();
+    if (transparentNoticePending) {
+        MessageBoxes::ask({QMessageBox::Information, this, QString::fromUtf8(kConfirmTitle),
+                           QStringLiteral("마우스 동작을 무시하는 투명 윈도우 모드로 실행합니다.\n"
+                                          "트레이 메뉴에서 '투명 윈도우' 항목을 다시 선택 "
+                                          "하시면 해제됩니다."),
+                           QMessageBox::Ok, QMessageBox::Ok});
+        transparentNoticePending = false;
+    }
+    vitrel->SetTransparent(this, topmostCheck->isChecked(), transparentAction->isChecked());
+}
+
+void Widget::toggleWeatherShow()
+{
+    if (weatherShowAction->isChecked())
+        weatherWindow->show();
+    else
+        weatherWindow->hide();
+}
+
+void Widget::toggleWeatherAlign()
+{
+    weatherWindow->setAlign(alignLeftAction->isChecked() ? 0 : 1);
+}
+
+void Widget::toggleTopmost()
+{
+    vitrel->SetTopmost(this, topmostCheck->isChecked());
+}
+
+void Widget::changeOpacity(int opacity)
+{
+    setWindowOpacity(opacity / 100.0);
+}
+
+void Widget::trayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::DoubleClick:
+        showTimer();
+        break;
+    case QSystemTrayIcon::Trigger:
+        // A single click only brings a shown window forward; a hidden one stays in the tray.
+        activateWindow();
+        break;
+    default:
+        break;
+    }
+}
+
+void Widget::receivedDone(bool value)
+{
+    if (!value || !httpInformation->isUpdated())
+        return;
+    auto *notes = new UpdateWindow;
+    notes->notesBrowser->setHtml(httpInformation->html());
+    notes->setWindowTitle(QStringLiteral("업데이트 확인"));
+    notes->show();
+}
+
+void Widget::closeEvent(QCloseEvent *event)
+{
+    const bool inTray = !isVisible();
+    MessageBoxes::Request question;
+    question.icon = QMessageBox::Question;
+    question.parent = this;
+    question.title = QString::fromUtf8(kConfirmTitle);
+    if (inTray) {
+        question.text = QStringLiteral("프로그램을 종료 하시겠습니까?");
+        question.buttons = QMessageBox::Yes | QMessageBox::Cancel;
+    } else {
+        question.text = QStringLiteral("프로그램을 종료 하시겠습니까?\n"
+                                       "아니오를 하시면 트레이 아이콘으로 최소화 됩니다.");
+        question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    question.defaultButton = QMessageBox::Cancel;
+
+    const QMessageBox::StandardButton answer = MessageBoxes::ask(question);
+    if (answer == QMessageBox::Yes) {
+        event->accept();
+        // Closing this window alone would not end the run: the pop-up and the weather window
+        // are windows too, and they never keep the program going.
+        QCoreApplication::quit();
+        return;
+    }
+    event->ignore();
+    if (answer == QMessageBox::No && !inTray) {
+        hide();
+        trayIcon->showMessage(QStringLiteral("Orvane 타이머"),
+                              QStringLiteral("트레이 아이콘으로 실행 중입니다.\n"
+                                             "아이콘을 더블클릭 하여 창을 다시 보일 수 "
+                                             "있습니다.\n우클릭 하시면 메뉴 항목이 불러집니다."),
+                              QSystemTrayIcon::Information, 3000);
+        return;
+    }
+    show();
+}
+
+void Widget::loadSettings()
+{
+    if (settings)
+        loadedChoices = readChoices(*settings);
+    jobCombo->setCurrentIndex(loadedChoices.arbeit);
+    regionCombo->setCurrentIndex(loadedChoices.weather);
+    if (loadedChoices.weatherAlign == 0)
+        alignLeftAction->trigger();
+    if (loadedChoices.weatherShow)
+        weatherShowAction->trigger();
+}
+
+void Widget::saveSettings()
+{
+    if (!settings)
+        return;
+    StoredChoices choices;
+    // A box that never got its items (a failed start) keeps the player's earlier choice.
+    choices.arbeit = jobCombo->count() > 0 ? jobCombo->currentIndex() : loadedChoices.arbeit;
+    choices.weather =
+        regionCombo->count() > 0 ? regionCombo->currentIndex() : loadedChoices.weather;
+    choices.weatherShow = weatherShowAction->isChecked();
+    choices.weatherAlign = weatherWindow->alignment();
+    writeChoices(*settings, choices);
+}
