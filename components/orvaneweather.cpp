@@ -228,7 +228,11 @@ COrvaneWeather::ChainState COrvaneWeather::draw(quint64 h) const
 
 COrvaneWeather::ChainState COrvaneWeather::step(ChainState previous, qint64 slot) const
 {
-    const quint64 h = mix(m_key + quint64(slot) * kGamma);
+    return step(previous, slot, mix(m_key + quint64(slot) * kGamma));
+}
+
+COrvaneWeather::ChainState COrvaneWeather::step(ChainState previous, qint64 slot, quint64 h) const
+{
     if ((quint64(slot) & kAnchorMask) == 0 || quint32(h) >= m_keep[previous.type])
         return draw(h);
     if (isWet(previous.type)) {
@@ -248,19 +252,29 @@ COrvaneWeather::ChainState COrvaneWeather::chainAt(qint64 slot)
         return m_cacheState;
 
     ChainState state;
-    qint64 from;
     if (m_cacheValid && slot > m_cacheSlot && slot - m_cacheSlot <= 8) {
         state = m_cacheState;
-        from = m_cacheSlot;
+        for (qint64 s = m_cacheSlot + 1; s <= slot; ++s)
+            state = step(state, s);
     } else {
-        from = slot;
-        while ((quint64(from) & kAnchorMask) != 0 &&
-               quint32(mix(m_key + quint64(from) * kGamma)) < m_regenerate)
+        // Back to the latest fresh draw, at most to the anchor, keeping the hashes on the way.
+        quint64 hashes[kAnchorMask + 1];
+        int count = 0;
+        qint64 from = slot;
+        for (;;) {
+            const quint64 h = mix(m_key + quint64(from) * kGamma);
+            if ((quint64(from) & kAnchorMask) == 0 || quint32(h) >= m_regenerate) {
+                state = draw(h);
+                break;
+            }
+            hashes[count++] = h;
             --from;
-        state = draw(mix(m_key + quint64(from) * kGamma));
+        }
+        while (count > 0) {
+            ++from;
+            state = step(state, from, hashes[--count]);
+        }
     }
-    for (qint64 s = from + 1; s <= slot; ++s)
-        state = step(state, s);
 
     m_cacheValid = true;
     m_cacheSlot = slot;

@@ -56,6 +56,7 @@ class COrvaneWeather
 
     ChainState draw(quint64 h) const;
     ChainState step(ChainState previous, qint64 slot) const;
+    ChainState step(ChainState previous, qint64 slot, quint64 h) const;
     ChainState chainAt(qint64 slot);
 
     int m_regionId;
