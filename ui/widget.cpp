@@ -314,10 +314,14 @@ void Widget::refresh()
 
     // Texts that grew or shrank show in the same tick; an unchanged size costs no resize and no
     // new background.
+    // The word-wrapped credit line makes the height depend on the width: the window takes the
+    // hinted width and the height the grid needs at that width.
     mainGrid->activate();
-    const QSize hint = mainGrid->sizeHint();
-    if (size() != hint)
-        resize(hint);
+    QSize fit = mainGrid->sizeHint();
+    if (mainGrid->hasHeightForWidth())
+        fit.setHeight(mainGrid->totalHeightForWidth(fit.width()));
+    if (size() != fit)
+        resize(fit);
 }
 
 void Widget::updateClock()
@@ -363,7 +367,7 @@ void Widget::updateWeather()
         weatherModel = new COrvaneWeather(weatherRegionId);
     }
     // The weather follows the computer's own clock, without the web offset.
-    weatherLabel->setText(forecastText(weatherModel, Clock::now().toSecsSinceEpoch()));
+    weatherLabel->setText(forecastText(weatherModel, Clock::now()));
 }
 
 void Widget::updateWeekdayEffects()

@@ -1,0 +1,395 @@
+#include "app/application.h"
+#include "engine/clock.h"
+#include "ui/messageboxes.h"
+#include "ui/widget.h"
+#include "ui/windowgeometry.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+// The main window's start-up checks, its rows and refresh tick, dragging and background.
+class WidgetTest : public QObject
+{
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void missingWeatherFileEndsTheStart();
+    void bothDataFilesBadShowTwoBoxesInOrder();
+    void dataFilesAreLookedUpInTheWorkingDirectory();
+    void failedStartNeverEntersTheEventLoop();
+
+    void labelsReadLoadingUntilTheFirstTick();
+    void tickWritesEveryRowAndNamesItForScreenReaders();
+    void controlsHaveAccessibleNames();
+    void unchangedSizeKeepsTheBackground();
+    void longerTextWidensTheWindowInTheSameTick();
+    void backgroundKeepsUnscaledCornersAndTheTranslucentCentre();
+
+    void snapsToTheAvailableArea_data();
+    void snapsToTheAvailableArea();
+    void rightButtonStartsNoDrag();
+
+  private:
+    void enterDir(bool withWeather, bool withSequence, const QString &sequenceFixture = {});
+    static QDateTime seoul(qint64 epoch);
+    static QList<QLabel *> valueLabels(Widget &w);
+    static QSize fittedSize(Widget &w);
+    static void showAndWait(Widget &w);
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString previousDir;
+    QList<MessageBoxes::Request> boxes;
+};
+
+// Premultiplied drawing may round a channel by one.
+static bool samePixel(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) <= 1 && qAbs(qGreen(a) - qGreen(b)) <= 1 &&
+           qAbs(qBlue(a) - qBlue(b)) <= 1 && qAbs(qAlpha(a) - qAlpha(b)) <= 1;
+}
+
+static const char *const kFixtures = TEST_FIXTURES "/mainwindow";
+
+void WidgetTest::init()
+{
+    previousDir = QDir::currentPath();
+    boxes.clear();
+    MessageBoxes::setHandlerForTesting([this](const MessageBoxes::Request &request) {
+        boxes.append(request);
+        return QMessageBox::Ok;
+    });
+    QFile::remove(QCoreApplication::applicationDirPath() + "/OrvaneTimer.ini");
+}
+
+void WidgetTest::cleanup()
+{
+    QDir::setCurrent(previousDir);
+    dir.reset();
+    MessageBoxes::setHandlerForTesting({});
+    Clock::setNowForTesting({});
+    QFile::remove(QCoreApplication::applicationDirPath() + "/OrvaneTimer.ini");
+}
+
+void WidgetTest::enterDir(bool withWeather, bool withSequence, const QString &sequenceFixture)
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    if (withWeather)
+        QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DIR "/weathercommon.xml"),
+                            dir->filePath("weathercommon.xml")));
+    if (withSequence) {
+        const QString source = QString::fromLatin1(kFixtures) + "/" +
+                               (sequenceFixture.isEmpty() ? "Sequence.lua" : sequenceFixture);
+        QVERIFY(QFile::copy(source, dir->filePath("Sequence.lua")));
+    }
+    QVERIFY(QDir::setCurrent(dir->path()));
+}
+
+QDateTime WidgetTest::seoul(qint64 epoch)
+{
+    return QDateTime::fromSecsSinceEpoch(epoch, QTimeZone("Asia/Seoul"));
+}
+
+QList<QLabel *> WidgetTest::valueLabels(Widget &w)
+{
+    return {w.veldeTimeLabel,    w.realTimeLabel, w.moongateLabel,    w.moongateNextLabel,
+            w.jobStatusLabel,    w.weatherLabel,  w.weekdayNameLabel, w.weekdayContentLabel,
+            w.advancedItemLabel, w.dorrikLabel,   w.dorrikNextLabel,  w.dorrikNext2Label};
+}
+
+QSize WidgetTest::fittedSize(Widget &w)
+{
+    QSize fit = w.mainGrid->sizeHint();
+    if (w.mainGrid->hasHeightForWidth())
+        fit.setHeight(w.mainGrid->totalHeightForWidth(fit.width()));
+    return fit;
+}
+
+// A hidden window gets its resize events only when shown, as one sitting in the tray does.
+void WidgetTest::showAndWait(Widget &w)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+void WidgetTest::missingWeatherFileEndsTheStart()
+{
+    enterDir(false, true);
+    Widget w;
+    QVERIFY(!w.startupOk);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes[0].title, QStringLiteral("오류"));
+    QCOMPARE(
+        boxes[0].text,
+        QStringLiteral("날씨파일[weathercommon.xml]이 없습니다.\n프로그램을 실행 할 수 없습니다."));
+    QCOMPARE(boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(boxes[0].defaultButton, QMessageBox::Ok);
+    QCOMPARE(boxes[0].parent, &w);
+    QCOMPARE(w.regionCombo->count(), 0);
+}
+
+void WidgetTest::bothDataFilesBadShowTwoBoxesInOrder()
+{
+    enterDir(false, true, QStringLiteral("broken-Sequence.lua"));
+    Widget w;
+    QVERIFY(!w.startupOk);
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY(boxes[0].text.startsWith(QStringLiteral("날씨파일[weathercommon.xml]")));
+    QVERIFY(boxes[1].text.startsWith(QStringLiteral("설정파일[Sequence.lua]이 잘못")));
+}
+
+void WidgetTest::dataFilesAreLookedUpInTheWorkingDirectory()
+{
+    // Beside the executable but not in the working directory: still missing.
+    const QString besideExe = QCoreApplication::applicationDirPath() + "/weathercommon.xml";
+    QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DIR "/weathercommon.xml"), besideExe));
+    enterDir(false, true);
+    {
+        Widget w;
+        QVERIFY(!w.startupOk);
+    }
+    QFile::remove(besideExe);
+
+    enterDir(true, true);
+    boxes.clear();
+    Widget w;
+    QVERIFY(w.startupOk);
+    QVERIFY(boxes.isEmpty());
+    QCOMPARE(w.regionCombo->count(), 12);
+    QCOMPARE(w.jobCombo->count(), 2);
+}
+
+void WidgetTest::failedStartNeverEntersTheEventLoop()
+{
+    enterDir(false, true);
+    bool loopRan = false;
+    QTimer::singleShot(0, qApp, [&loopRan] {
+        loopRan = true;
+        QCoreApplication::quit();
+    });
+    QCOMPARE(runTimer(*qApp), 0);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(!loopRan);
+    QCoreApplication::processEvents(); // let the guard run before the next test
+}
+
+void WidgetTest::labelsReadLoadingUntilTheFirstTick()
+{
+    enterDir(true, true);
+    Widget w;
+    QVERIFY(w.startupOk);
+    QVERIFY(w.refreshTimer.isActive());
+    for (QLabel *label : valueLabels(w))
+        QCOMPARE(label->text(), QStringLiteral("loading..."));
+    QTRY_VERIFY_WITH_TIMEOUT(w.veldeTimeLabel->text() != QStringLiteral("loading..."), 10000);
+    for (QLabel *label : valueLabels(w))
+        QVERIFY2(label->text() != QStringLiteral("loading..."), qPrintable(label->objectName()));
+}
+
+void WidgetTest::tickWritesEveryRowAndNamesItForScreenReaders()
+{
+    enterDir(true, true);
+    // Monday 2026-12-07, 14:06:40 in Seoul, where Velde days and epoch days agree.
+    const QDateTime now(QDate(2026, 12, 7), QTime(14, 6, 40), QTimeZone("Asia/Seoul"));
+    Clock::setNowForTesting([now] { return now; });
+    Widget w;
+    w.refresh();
+
+    const quint32 s = quint32((now.time().msecsSinceStartOfDay() / 1000) % 2160);
+    QCOMPARE(w.gameSeconds, s);
+    QCOMPARE(w.realTimeLabel->text(), QStringLiteral("14:06"));
+    QCOMPARE(w.weekdayNameLabel->text(), QStringLiteral("월"));
+    QCOMPARE(w.weekdayContentLabel->text(), QStringLiteral("월요일"));
+    QCOMPARE(w.advancedItemLabel->text(), QStringLiteral("월템"));
+    QVERIFY(w.jobStatusLabel->text().contains(QStringLiteral("후")));
+    QVERIFY(w.weatherLabel->text().startsWith(QStringLiteral("현재 날씨: ")));
+    QVERIFY(w.dorrikLabel->text().endsWith(QStringLiteral(" 후 이동")));
+
+    for (QLabel *label : valueLabels(w)) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), label->text());
+        QVERIFY(!face->text(QAccessible::Description).isEmpty());
+    }
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(w.veldeTimeLabel)->text(QAccessible::Description),
+        QStringLiteral("Velde시간"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.realTimeLabel)->text(QAccessible::Description),
+             QStringLiteral("현실시간"));
+}
+
+void WidgetTest::controlsHaveAccessibleNames()
+{
+    enterDir(true, true);
+    Widget w;
+    const QList<QWidget *> controls = {w.jobCombo, w.regionCombo, w.topmostCheck, w.opacitySlider,
+                                       w.closeToolButton};
+    for (QWidget *control : controls) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(face);
+        QVERIFY2(!face->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
+    }
+}
+
+void WidgetTest::unchangedSizeKeepsTheBackground()
+{
+    enterDir(true, true);
+    const QDateTime now(QDate(2026, 12, 7), QTime(14, 6, 40), QTimeZone("Asia/Seoul"));
+    Clock::setNowForTesting([now] { return now; });
+    Widget w;
+    showAndWait(w);
+    w.refresh();
+    QCOMPARE(w.size(), fittedSize(w));
+    const qint64 key = w.backgroundLabel->pixmap().cacheKey();
+    QCOMPARE(w.backgroundLabel->pixmap().size(), w.size());
+    w.refresh();
+    w.refresh();
+    QCOMPARE(w.backgroundLabel->pixmap().cacheKey(), key);
+}
+
+void WidgetTest::longerTextWidensTheWindowInTheSameTick()
+{
+    enterDir(true, true);
+    // The first Velde day whose moongate destination (counted from T - 546) is the long third
+    // entry; at s = 545 the gate still shows the short one before it.
+    qint64 day =
+        QDateTime(QDate(2026, 12, 7), QTime(0, 0), QTimeZone("Asia/Seoul")).toSecsSinceEpoch();
+    while ((day / 2160) % 3 != 2)
+        day += 2160;
+    qint64 t = day + 545;
+    Clock::setNowForTesting([&t] { return seoul(t); });
+    Widget w;
+    showAndWait(w);
+    w.refresh();
+    const int narrow = w.width();
+    QVERIFY(!w.moongateLabel->text().startsWith(QStringLiteral("아주")));
+
+    t = day + 546;
+    w.refresh();
+    QVERIFY(w.moongateLabel->text().startsWith(QStringLiteral("아주")));
+    QVERIFY(w.width() > narrow);
+    QCOMPARE(w.size(), fittedSize(w));
+    QCOMPARE(w.backgroundLabel->pixmap().size(), w.size());
+}
+
+void WidgetTest::backgroundKeepsUnscaledCornersAndTheTranslucentCentre()
+{
+    enterDir(true, true);
+    Widget w;
+    showAndWait(w);
+    w.refresh();
+    QVERIFY(!w.backgroundImage.isNull());
+    QCOMPARE(w.backgroundImage.size(), QSize(300, 300));
+    // Compared premultiplied: nearly transparent rim pixels carry almost no colour.
+    const QImage drawn =
+        w.backgroundLabel->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage source = w.backgroundImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int W = drawn.width(), H = drawn.height();
+    QVERIFY(W > 100 && H > 100);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            QVERIFY(samePixel(drawn.pixel(x, y), source.pixel(x, y)));
+            QVERIFY(samePixel(drawn.pixel(W - 10 + x, H - 10 + y), source.pixel(290 + x, 290 + y)));
+        }
+    }
+    QCOMPARE(qAlpha(drawn.pixel(W / 2, H / 2)), 172);
+    QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
+
+    // A window too small for the corners keeps the picture it had.
+    const qint64 key = w.backgroundLabel->pixmap().cacheKey();
+    w.resize(20, 400);
+    QCOMPARE(w.backgroundLabel->pixmap().cacheKey(), key);
+}
+
+void WidgetTest::snapsToTheAvailableArea_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("before");
+    QTest::addColumn<QPoint>("delta"); // how far the pointer moved since the last event
+    QTest::addColumn<QPoint>("expected");
+
+    const QRect screen(0, 0, 1280, 760);
+    QTest::newRow("inside moves freely")
+        << screen << QRect(100, 100, 300, 400) << QPoint(7, -3) << QPoint(107, 97);
+    QTest::newRow("inside may move into the band")
+        << screen << QRect(25, 100, 300, 400) << QPoint(-20, 0) << QPoint(5, 100);
+    QTest::newRow("left band snaps flush")
+        << screen << QRect(5, 100, 300, 400) << QPoint(-3, 0) << QPoint(0, 100);
+    QTest::newRow("right band stops one pixel short")
+        << screen << QRect(975, 100, 300, 400) << QPoint(2, 0) << QPoint(979, 100);
+    QTest::newRow("top stays pinned")
+        << screen << QRect(100, 0, 300, 400) << QPoint(0, 15) << QPoint(100, 0);
+    QTest::newRow("bottom band stops one pixel short")
+        << screen << QRect(100, 355, 300, 400) << QPoint(0, 1) << QPoint(100, 359);
+    QTest::newRow("20 px beyond the edge follows the pointer")
+        << screen << QRect(0, 100, 300, 400) << QPoint(-25, 0) << QPoint(-25, 100);
+    QTest::newRow("corner snaps both ways")
+        << screen << QRect(3, 4, 300, 400) << QPoint(1, 1) << QPoint(0, 0);
+    QTest::newRow("task bar on top: the area's own top")
+        << QRect(0, 40, 1280, 720) << QRect(100, 45, 300, 400) << QPoint(0, -2) << QPoint(100, 40);
+    QTest::newRow("second screen to the right")
+        << QRect(1280, 0, 1920, 1040) << QRect(1290, 200, 300, 400) << QPoint(-4, 0)
+        << QPoint(1280, 200);
+}
+
+void WidgetTest::snapsToTheAvailableArea()
+{
+    QFETCH(QRect, available);
+    QFETCH(QRect, before);
+    QFETCH(QPoint, delta);
+    QFETCH(QPoint, expected);
+
+    const QPoint pressPos(40, 12);
+    const QPoint pointerInWindow = pressPos + delta;
+    const QPoint pointerGlobal = before.topLeft() + pointerInWindow;
+    const QPoint target = dragTarget(available, before, pointerInWindow, pressPos, pointerGlobal);
+    QCOMPARE(target, expected);
+    if (QTest::currentDataTag() == QByteArray("right band stops one pixel short"))
+        QCOMPARE(target.x() + before.width() - 1, available.right() - 1);
+}
+
+void WidgetTest::rightButtonStartsNoDrag()
+{
+    enterDir(true, true);
+    Widget w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mousePress(&w, Qt::RightButton, {}, QPoint(5, 5));
+    QVERIFY(!w.dragging);
+    QCOMPARE(w.pressPos, QPoint(5, 5));
+    QTest::mouseRelease(&w, Qt::RightButton, {}, QPoint(5, 5));
+
+    QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(6, 7));
+    QVERIFY(w.dragging);
+    QTest::mouseRelease(&w, Qt::MiddleButton, {}, QPoint(6, 7));
+    QVERIFY(!w.dragging);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    prepareApplication(app);
+    WidgetTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"
