@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextCodec>
 
 #include <lua.hpp>
@@ -68,24 +69,32 @@ struct StateHolder {
     }
 };
 
-// Lua 5.1 cannot check precompiled chunks well enough to run untrusted ones safely, so only
-// source text is accepted. Mirrors how the file loader tells the two apart: an optional first
-// line starting with '#' is skipped, then the escape byte marks a binary chunk.
-bool isPrecompiledChunk(const QString &path)
+// Only a plain file of bounded size is read: a pipe or a device of that name would block the
+// start, and a giant file would only be parsed to be refused by the memory cap.
+constexpr qint64 kSourceLimit = 8 * 1024 * 1024;
+
+bool readSource(const QString &path, QByteArray &source)
 {
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false; // the loader reports it
-    char c = 0;
-    if (!file.getChar(&c))
         return false;
-    if (c == '#') {
-        while (file.getChar(&c) && c != '\n') {
-        }
-        if (c != '\n' || !file.getChar(&c))
-            return false;
+    source = file.read(kSourceLimit + 1);
+    return source.size() <= kSourceLimit;
+}
+
+// Lua 5.1 cannot check precompiled chunks well enough to run untrusted ones safely, so only
+// source text is accepted. As the file loader does, an optional first line starting with '#'
+// is skipped (its line break stays, so line numbers hold), then the escape byte marks a binary
+// chunk.
+bool prepareSource(QByteArray &source)
+{
+    if (source.startsWith('#')) {
+        const qsizetype lineEnd = source.indexOf('\n');
+        source.remove(0, lineEnd < 0 ? source.size() : lineEnd);
     }
-    return c == LUA_SIGNATURE[0];
+    return !source.startsWith(LUA_SIGNATURE[0]);
 }
 
 int clampToInt(lua_Number value)
@@ -244,11 +253,12 @@ SequenceFailure loadSequenceFile(const QString &path, ScheduleTables &tables)
         return SequenceFailure::FileInvalid;
     lua_sethook(state, budgetHook, LUA_MASKCOUNT, kHookInterval);
 
-    if (isPrecompiledChunk(path))
+    QByteArray source;
+    if (!readSource(path, source) || !prepareSource(source))
         return SequenceFailure::FileInvalid;
-    const QByteArray fileName = QFile::encodeName(path);
-    if (luaL_loadfile(state, fileName.constData()) != 0)
+    if (luaL_loadbuffer(state, source.constData(), size_t(source.size()), "=Sequence.lua") != 0)
         return SequenceFailure::FileInvalid;
+    source.clear();
     if (lua_pcall(state, 0, 0, 0) != 0)
         return SequenceFailure::FileInvalid;
 

@@ -9,6 +9,10 @@
 
 #include <limits>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 Q_DECLARE_METATYPE(SequenceFailure)
 
 namespace
@@ -56,6 +60,7 @@ class TestSequenceLoader : public QObject
     void jobFields();
     void firstLineCommentIsAllowed();
     void precompiledChunkIsRejected();
+    void oversizedOrSpecialFilesFailAtOnce();
     void jobElementRaisingIsReported();
     void jobFieldsGoThroughMetamethods();
     void listsAreReadRaw();
@@ -261,6 +266,37 @@ void TestSequenceLoader::precompiledChunkIsRejected()
         ScheduleTables tables;
         QCOMPARE(loadSequenceFile(path, tables), SequenceFailure::FileInvalid);
     }
+}
+
+void TestSequenceLoader::oversizedOrSpecialFilesFailAtOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Sequence.lua"));
+
+    // Valid source, but larger than any schedule: refused before it is parsed.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QFile sample(QStringLiteral(SAMPLE_DIR "/Sequence.lua"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    file.write(sample.readAll());
+    const QByteArray comment = "-- " + QByteArray(1021, 'x') + "\n";
+    for (int i = 0; i < 9 * 1024; ++i)
+        file.write(comment);
+    file.close();
+    ScheduleTables tables;
+    QCOMPARE(loadSequenceFile(path, tables), SequenceFailure::FileInvalid);
+    QVERIFY(tables.moongateSequence.isEmpty());
+
+#ifdef Q_OS_UNIX
+    // A pipe of that name would block the start for as long as nobody writes to it.
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QCOMPARE(loadSequenceFile(path, tables), SequenceFailure::FileInvalid);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.lua"))));
+    QCOMPARE(loadSequenceFile(dir.filePath(QStringLiteral("zero.lua")), tables),
+             SequenceFailure::FileInvalid);
+#endif
 }
 
 void TestSequenceLoader::jobElementRaisingIsReported()
