@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -26,13 +25,6 @@ int runTimer(QApplication &app)
     Widget window;
     if (!window.startupOk)
         return 0;
-    // No position is kept between runs: start in the middle of the screen, clear of the weather
-    // window at either edge.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const QSize size = window.sizeHint();
-        window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-    }
     window.show();
     window.activateWindow();
     return app.exec();
