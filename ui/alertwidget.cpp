@@ -50,6 +50,8 @@ AlertWidget::~AlertWidget()
 
 void AlertWidget::showAlert(const QString &text)
 {
+    // The scheduler repeats a notice on every tick of its seconds; a screen reader hears it once.
+    const bool alreadyShown = alpha > 0 && text == alertText;
     alertText = text;
     fading = false;
     alpha = 255;
@@ -58,7 +60,8 @@ void AlertWidget::showAlert(const QString &text)
     fitToText();
     renderText();
     setWindowOpacity(1.0);
-    announce(text);
+    if (!alreadyShown)
+        announce(text);
 }
 
 void AlertWidget::announce(const QString &text)
