@@ -83,6 +83,7 @@ class TestAlertWidget : public QObject
     void placedOnItsScreen();
     void rendersTextWithShadow();
     void screenReaderHearsTheNotice();
+    void joinedNoticesKeepAGap();
     void neverTakesFocus();
     void doesNotKeepProgramRunning();
 };
@@ -218,7 +219,7 @@ void TestAlertWidget::placedOnItsScreen()
     prepare(popup);
     popup.showAlert(text);
     const QFontMetrics metrics(popup.font());
-    const QSize measured = metrics.boundingRect(text).size();
+    const QSize measured = metrics.boundingRect(alertDisplayText(text)).size();
     QVERIFY(measured.height() < 2 * metrics.lineSpacing());
     QCOMPARE(popup.geometry(), alertGeometry(availableSize(popup), measured, 7.0));
     QCOMPARE(labelPicture(popup).size(), popup.size());
@@ -262,6 +263,21 @@ void TestAlertWidget::screenReaderHearsTheNotice()
     QCOMPARE(popup.alphaLevel(), 0);
     QVERIFY(popup.accessibleName().isEmpty());
     QVERIFY(popup.label()->accessibleName().isEmpty());
+}
+
+void TestAlertWidget::joinedNoticesKeepAGap()
+{
+    AlertWidget popup;
+    prepare(popup);
+    const QString first = QStringLiteral("변신시간 30분 전입니다.");
+    const QString second = QStringLiteral("빵집 아르바이트가 시작되었습니다.");
+    popup.showAlert(first + QLatin1Char('\n') + second);
+    QCOMPARE(popup.text(), first + QLatin1Char('\n') + second);
+    const QFontMetrics metrics(popup.font());
+    QVERIFY(popup.width() - 14 >= metrics.boundingRect(first + second).width() +
+                                      metrics.horizontalAdvance(QStringLiteral("  ")));
+    QCOMPARE(alertDisplayText(first + QLatin1Char('\n') + second),
+             first + QStringLiteral("   ") + second);
 }
 
 void TestAlertWidget::neverTakesFocus()

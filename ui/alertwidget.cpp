@@ -18,6 +18,12 @@ constexpr int kFadeStepMs = 33;
 
 } // namespace
 
+QString alertDisplayText(const QString &text)
+{
+    // Notices joined by a line break stay on one line; a gap keeps them from running together.
+    return QString(text).replace(QLatin1Char('\n'), QStringLiteral("   "));
+}
+
 QRect alertGeometry(const QSize &available, const QSize &textSize, double shadowRadius)
 {
     const int x = available.width() / 2 - textSize.width() / 2;
@@ -78,7 +84,7 @@ void AlertWidget::announce(const QString &text)
 
 void AlertWidget::fitToText()
 {
-    const QRect textRect = QFontMetrics(font()).boundingRect(alertText);
+    const QRect textRect = QFontMetrics(font()).boundingRect(alertDisplayText(alertText));
     QScreen *screen = QGuiApplication::screenAt(pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -102,7 +108,7 @@ void AlertWidget::renderText()
     painter.setRadius(shadowRadius);
     painter.setTextColor(textColor);
     painter.setShadowColor(shadowColor);
-    painter.drawTextPen(0, 0, image, alertText);
+    painter.drawTextPen(0, 0, image, alertDisplayText(alertText));
     textLabel->setPixmap(QPixmap::fromImage(image));
     textLabel->adjustSize();
 }

@@ -13,6 +13,9 @@ class QLabel;
 // desktop coordinates without the area's left and top edges.
 QRect alertGeometry(const QSize &available, const QSize &textSize, double shadowRadius);
 
+// The notice as drawn and measured: one line, joined notices set apart by a gap.
+QString alertDisplayText(const QString &text);
+
 // The notice in the middle of the screen: held at full opacity for 8 s, then faded out. It
 // stays shown between notices, fully transparent, and never takes focus.
 class AlertWidget : public QWidget
