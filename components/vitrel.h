@@ -7,7 +7,7 @@ class QWidget;
 // Window effects on top-level widgets: click-through, stay-on-top, and the program's icons.
 class Vitrel
 {
-public:
+  public:
     Vitrel() = default;
     virtual ~Vitrel() = default;
 

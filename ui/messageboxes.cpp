@@ -1,6 +1,7 @@
 #include "ui/messageboxes.h"
 
-namespace {
+namespace
+{
 MessageBoxes::Handler &handlerOverride()
 {
     static MessageBoxes::Handler handler;
@@ -8,7 +9,8 @@ MessageBoxes::Handler &handlerOverride()
 }
 } // namespace
 
-namespace MessageBoxes {
+namespace MessageBoxes
+{
 
 QMessageBox::StandardButton ask(const Request &request)
 {

@@ -6,7 +6,8 @@
 
 // Every modal box of the program goes through ask(), so tests can read and answer the boxes
 // without clicking.
-namespace MessageBoxes {
+namespace MessageBoxes
+{
 
 struct Request {
     QMessageBox::Icon icon = QMessageBox::NoIcon;

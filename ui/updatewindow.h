@@ -10,13 +10,13 @@ class QTextBrowser;
 class UpdateWindow : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     UpdateWindow();
     ~UpdateWindow() override;
 
     QPushButton *closeButton;
     QTextBrowser *notesBrowser;
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 };

@@ -34,7 +34,7 @@ class WeatherWidget;
 class Widget : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     Widget();
     ~Widget() override;
 
@@ -44,7 +44,7 @@ public:
     // The 500 ms tick: every row in order, then the window fits its content.
     void refresh();
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void showTimer();
     void closeTimer();
     void toggleTransparent();
@@ -55,7 +55,7 @@ private Q_SLOTS:
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     void receivedDone(bool value);
 
-protected:
+  protected:
     void timerEvent(QTimerEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -63,7 +63,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     friend class WidgetTest;
     friend class TrayTest;
 
