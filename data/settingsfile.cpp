@@ -45,7 +45,8 @@ StoredChoices readChoices(QSettings &settings)
 {
     StoredChoices choices;
     // A file we cannot read or make sense of counts as no file at all.
-    if (isCorrupt(settings) || settings.status() != QSettings::NoError)
+    settings.allKeys(); // makes status() speak for the whole file
+    if (settings.status() != QSettings::NoError)
         return choices;
 
     settings.beginGroup(QLatin1String(kGroup));

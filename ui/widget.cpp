@@ -335,8 +335,6 @@ void Widget::updateClock()
 
 void Widget::updateMoongate()
 {
-    if (tables.moongateSequence.isEmpty())
-        return;
     const MoongateLines lines =
         moongateLines(tables.moongateSequence, quint32(realTime.toSecsSinceEpoch()), gameSeconds);
     moongateLabel->setText(lines.current);
@@ -380,8 +378,6 @@ void Widget::updateWeekdayEffects()
 
 void Widget::updateDorrik()
 {
-    if (tables.dorrikSequence.isEmpty())
-        return;
     const DorrikLines lines =
         dorrikLines(tables.dorrikSequence, quint32(realTime.toSecsSinceEpoch()), gameSeconds);
     dorrikLabel->setText(lines.current);

@@ -37,8 +37,7 @@ qint64 slotStart(qint64 t)
 // " (+3)" for a value raining at level 3; nothing for level 0 or a value with no level at all.
 QString levelPiece(float value)
 {
-    const float product = COrvaneWeather::getRainAmount(value) * 20.0f;
-    const float level = std::floor(product);
+    const float level = rainLevel(value);
     if (!(level > 0.0f))
         return QString();
     return QStringLiteral(" (+") + QString::number(double(level), 'g', 6) + QLatin1Char(')');
@@ -102,6 +101,12 @@ QString dateText(const QDateTime &now, const DateFound &found)
 }
 
 } // namespace
+
+float rainLevel(float value)
+{
+    const float product = COrvaneWeather::getRainAmount(value) * 20.0f;
+    return std::floor(product);
+}
 
 QString weatherTypeName(int type)
 {
@@ -180,9 +185,4 @@ QString forecastText(COrvaneWeather *model, const QDateTime &nowTime)
         text += levelPiece(model->getWeather(rain.at));
     text += QStringLiteral("\n천둥 예정: ") + dateText(nowTime, thunder);
     return text;
-}
-
-QString forecastText(COrvaneWeather *model, qint64 now)
-{
-    return forecastText(model, QDateTime::fromSecsSinceEpoch(now, Qt::LocalTime));
 }

@@ -14,6 +14,10 @@ constexpr int kForecastSearchSlots = 504;
 // nextWeatherChange's answer when the weather stays the same for the whole search.
 constexpr qint64 kNoWeatherChange = std::numeric_limits<qint64>::min();
 
+// floor(rain amount x 20) in single precision: the number shown beside rain. A value without
+// rain gives 0; a value the model does not know may give anything, NaN included.
+float rainLevel(float value);
+
 // "맑음", "흐림", "비옴", "천둥", or "INF" for any other value.
 QString weatherTypeName(int type);
 // Clamped a minus clamped b; a value outside 0..3 counts as Clear.
@@ -25,5 +29,3 @@ qint64 nextWeatherChange(COrvaneWeather *model, int type, qint64 now,
 
 // The three lines of the weather row at the instant `now`; dates are shown in its zone.
 QString forecastText(COrvaneWeather *model, const QDateTime &now);
-// The same for `now` in seconds since 1970 UTC, with dates in the computer's local time.
-QString forecastText(COrvaneWeather *model, qint64 now);

@@ -16,7 +16,7 @@
 #include <QScreen>
 #include <QTimerEvent>
 
-#include <cmath>
+#include <algorithm>
 
 namespace
 {
@@ -44,8 +44,7 @@ QImage loadIcon(const char *resource)
 
 int levelOf(float value)
 {
-    const float product = COrvaneWeather::getRainAmount(value) * 20.0f;
-    const float level = std::floor(product);
+    const float level = rainLevel(value);
     if (!(level > -1000.0f && level < 1000.0f))
         return 0;
     return int(level);
@@ -89,7 +88,6 @@ WeatherWidget::WeatherWidget(ModelFactory makeModel)
         const QString &name = regionNames.at(i);
         const QRect box = metrics.boundingRect(name);
         QImage nameImage(box.width() + 2, box.height() + 2, QImage::Format_ARGB32_Premultiplied);
-        nameImage.fill(Qt::transparent);
         shadowText.drawTextBitmap(1, 1, nameImage, name);
 
         auto *nameLabel = new QLabel;
@@ -279,7 +277,6 @@ QPixmap WeatherWidget::rainBadge(int level)
 
     const QRect box = badgeMetrics->boundingRect(key);
     QImage image(box.width() + 2, box.height() + 2, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
     PainterShadowText shadowText;
     shadowText.setFont(badgeFont);
     shadowText.drawTextBitmap(1, 1, image, key);
