@@ -1,0 +1,6 @@
+#include "data/logging.h"
+
+Q_LOGGING_CATEGORY(lcSchedule, "orvane.schedule", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcWeather, "orvane.weather", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcUpdate, "orvane.update", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSettings, "orvane.settings", QtInfoMsg)

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Why the timer fell back or refused something. Warnings print by default, so a normal run
+// prints nothing and a broken file says why; debug detail is enabled with QT_LOGGING_RULES.
+Q_DECLARE_LOGGING_CATEGORY(lcSchedule) // orvane.schedule: Sequence.lua
+Q_DECLARE_LOGGING_CATEGORY(lcWeather)  // orvane.weather: weathercommon.xml and the model
+Q_DECLARE_LOGGING_CATEGORY(lcUpdate)   // orvane.update: the web check and the update notes
+Q_DECLARE_LOGGING_CATEGORY(lcSettings) // orvane.settings: OrvaneTimer.ini
