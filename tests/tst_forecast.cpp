@@ -1,5 +1,7 @@
 #include "weather/forecast.h"
 
+#include "tests/support/fakeweather.h"
+
 #include <QTest>
 #include <QTimeZone>
 
@@ -65,11 +67,13 @@ class ScriptedWeather : public COrvaneWeather
 
 // Clear at the first second of every slot and cloudy for the rest of it: breaks the promise
 // that a slot has one type.
-class FlickeringWeather : public COrvaneWeather
+class FlickeringWeather : public FakeWeather
 {
   public:
-    FlickeringWeather() : COrvaneWeather(1) {}
-    float getWeather(qint64 t) override { return makeValue(t % 1200 == 0 ? Clear : Cloudy); }
+    FlickeringWeather()
+        : FakeWeather(1, [](qint64 t) { return makeValue(t % 1200 == 0 ? Clear : Cloudy); })
+    {
+    }
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "components/orvaneweather.h"
 #include "engine/clock.h"
+#include "tests/support/fakeweather.h"
 #include "weather/regions.h"
 
 #include <QGridLayout>
@@ -19,17 +20,6 @@ namespace
 {
 
 using Icon = WeatherWidget::WeatherIcon;
-
-// A model whose weather the test sets by hand.
-class SettableWeather : public COrvaneWeather
-{
-  public:
-    SettableWeather(int regionId, const float *value) : COrvaneWeather(regionId), value(value) {}
-    float getWeather(qint64) override { return *value; }
-
-  private:
-    const float *value;
-};
 
 // Noon of a Velde day that starts 5 Velde days after local midnight, plus `second` seconds.
 QDateTime veldeSecond(int second)
@@ -81,8 +71,10 @@ void WeatherWidgetTest::init()
     setAll(COrvaneWeather::makeValue(COrvaneWeather::Clear));
     Clock::setNowForTesting([] { return veldeSecond(900); });
     QPixmapCache::clear();
-    window = new WeatherWidget(
-        [this](int regionId) { return new SettableWeather(regionId, &weather[regionId - 1]); });
+    window = new WeatherWidget([this](int regionId) {
+        const float *value = &weather[regionId - 1];
+        return new FakeWeather(regionId, [value](qint64) { return *value; });
+    });
 }
 
 void WeatherWidgetTest::cleanup()
