@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
 #include <QTextBrowser>
@@ -235,6 +236,8 @@ void TrayTest::settingsAreAppliedAtStart()
 void TrayTest::outOfRangeIndexesLeaveNoSelectionUntilTheFirstTick()
 {
     writeIni("[global]\narbeit=-1\nweather=12\n");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("global/arbeit.*names no item"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("global/weather.*names no item"));
     {
         Widget w;
         auto *jobs = w.findChild<QComboBox *>("jobCombo");
