@@ -46,7 +46,7 @@ const int kRowSpacing = 10;
 const int kWideSpacing = 15; // between the parts of a one-line row
 const int kTightSpacing = 2; // between the lines of a stacked row
 const int kCloseIconPadding = 5;
-const int kMinimumOpacity = 20; // percent: below it the window could be lost on the desktop
+const int kMinimumOpacity = 20; // percent: the slider never lets the window vanish
 const int kFullOpacity = 100;
 // Below this size the nine-slice corners of the background would overlap.
 const int kSmallestBackground = 25;
