@@ -19,14 +19,15 @@ class ScriptedWeather : public COrvaneWeather
 {
   public:
     ScriptedWeather(const QString &before, const QString &script, const QString &after)
-        : COrvaneWeather(1), before(parse(before).value(0)), after(parse(after).value(0)),
-          slotValues(parse(script))
+        : COrvaneWeather(1, defaultClimate(1)), before(parse(before).value(0)),
+          after(parse(after).value(0)), slotValues(parse(script))
     {
     }
 
     float getWeather(qint64 t) override
     {
-        const qint64 slot = qint64(std::floor(double(t - kBase.toSecsSinceEpoch()) / 1200.0));
+        const qint64 slot =
+            qint64(std::floor(double(t - kBase.toSecsSinceEpoch()) / double(kWeatherSlotSeconds)));
         if (slot < 0)
             return before;
         return slot < slotValues.size() ? slotValues.at(slot) : after;
@@ -68,8 +69,11 @@ class ScriptedWeather : public COrvaneWeather
 class FlickeringWeather : public COrvaneWeather
 {
   public:
-    FlickeringWeather() : COrvaneWeather(1) {}
-    float getWeather(qint64 t) override { return makeValue(t % 1200 == 0 ? Clear : Cloudy); }
+    FlickeringWeather() : COrvaneWeather(1, defaultClimate(1)) {}
+    float getWeather(qint64 t) override
+    {
+        return makeValue(t % kWeatherSlotSeconds == 0 ? Clear : Cloudy);
+    }
 };
 
 } // namespace
