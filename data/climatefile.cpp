@@ -231,12 +231,13 @@ ClimateParse readClimateFile(const QString &fileName)
                   qUtf8Printable(fileName), kMaxClimateFileBytes);
     }
     const ClimateParse parse = parseClimates(file.read(kMaxClimateFileBytes));
+    // In file order: the error stopped the reading, so it comes last.
+    for (const ClimateIssue &fallback : parse.fallbacks)
+        qCWarning(lcWeather, "%s: %s", qUtf8Printable(fileName),
+                  qUtf8Printable(fallback.toString()));
     if (parse.error) {
         qCWarning(lcWeather, "%s is broken at %s; only what comes before is used",
                   qUtf8Printable(fileName), qUtf8Printable(parse.error->toString()));
     }
-    for (const ClimateIssue &fallback : parse.fallbacks)
-        qCWarning(lcWeather, "%s: %s", qUtf8Printable(fileName),
-                  qUtf8Printable(fallback.toString()));
     return parse;
 }
