@@ -21,14 +21,15 @@ class ScriptedWeather : public COrvaneWeather
 {
   public:
     ScriptedWeather(const QString &before, const QString &script, const QString &after)
-        : COrvaneWeather(1), before(parse(before).value(0)), after(parse(after).value(0)),
-          slotValues(parse(script))
+        : COrvaneWeather(1, defaultClimate(1)), before(parse(before).value(0)),
+          after(parse(after).value(0)), slotValues(parse(script))
     {
     }
 
     float getWeather(qint64 t) override
     {
-        const qint64 slot = qint64(std::floor(double(t - kBase.toSecsSinceEpoch()) / 1200.0));
+        const qint64 slot =
+            qint64(std::floor(double(t - kBase.toSecsSinceEpoch()) / double(kWeatherSlotSeconds)));
         if (slot < 0)
             return before;
         return slot < slotValues.size() ? slotValues.at(slot) : after;
@@ -71,7 +72,8 @@ class FlickeringWeather : public FakeWeather
 {
   public:
     FlickeringWeather()
-        : FakeWeather(1, [](qint64 t) { return makeValue(t % 1200 == 0 ? Clear : Cloudy); })
+        : FakeWeather(
+              1, [](qint64 t) { return makeValue(t % kWeatherSlotSeconds == 0 ? Clear : Cloudy); })
     {
     }
 };

@@ -118,7 +118,7 @@ void WeatherWidgetTest::drawsNamesAndStartsClear()
     const QImage clear = window->iconImage(WeatherWidget::IconClear);
     QCOMPARE(clear.size(), QSize(32, 32));
     QVERIFY(clear.hasAlphaChannel());
-    for (int row = 0; row < 12; ++row) {
+    for (int row = 0; row < kWeatherRegionCount; ++row) {
         QCOMPARE(window->nameLabel(row)->accessibleName(), names[row]);
         QCOMPARE(window->iconLabel(row)->accessibleName(), QStringLiteral("맑음"));
         QCOMPARE(pixmapImage(window->iconLabel(row)), clear);
@@ -169,7 +169,7 @@ void WeatherWidgetTest::picksDayOrNightIcon()
     Clock::setNowForTesting([second] { return veldeSecond(second); });
     setAll(COrvaneWeather::makeValue(type, type >= 2 ? 0 : -1));
     window->updateStep();
-    for (int row = 0; row < 12; ++row) {
+    for (int row = 0; row < kWeatherRegionCount; ++row) {
         QCOMPARE(window->iconState(row).targetIcon, icon);
         // The clear day icon is already shown; anything else fades in.
         QCOMPARE(window->iconState(row).fadeLeft, icon == WeatherWidget::IconClear ? 0.0f : 330.0f);
@@ -351,7 +351,7 @@ void WeatherWidgetTest::alignsToScreenEdge()
     window->setAlign(0);
     QCOMPARE(window->alignment(), 0);
     QCOMPARE(window->pos(), QPoint(0, right.y()));
-    for (int row = 0; row < 12; ++row) {
+    for (int row = 0; row < kWeatherRegionCount; ++row) {
         QCOMPARE(grid->itemAtPosition(row, 0)->widget(), window->iconLabel(row));
         QCOMPARE(grid->itemAtPosition(row, 1)->widget(), window->nameLabel(row));
         QCOMPARE(grid->itemAtPosition(row, 0)->alignment(), Qt::AlignLeft | Qt::AlignVCenter);

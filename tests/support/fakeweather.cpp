@@ -3,7 +3,7 @@
 #include <utility>
 
 FakeWeather::FakeWeather(int regionId, Source weatherAt)
-    : COrvaneWeather(regionId), weatherAt(std::move(weatherAt))
+    : COrvaneWeather(regionId, defaultClimate(regionId)), weatherAt(std::move(weatherAt))
 {
 }
 

@@ -4,7 +4,8 @@
 
 #include <functional>
 
-// A weather model whose weather the test decides: `weatherAt` answers every getWeather().
+// A weather model whose weather the test decides: `weatherAt` answers every getWeather(). It
+// reads no climate file.
 class FakeWeather : public COrvaneWeather
 {
   public:
