@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# What the timer costs beside a bare Qt window that only ticks a label every 500 ms: the time
+# from the start to the first drawing of the window, the peak resident memory, and the CPU over
+# 15 s of rest with the default settings, on the sample data under Xvfb.
+#
+# The two programs run alternately (timer first in odd rounds, bare window first in even ones)
+# so that a machine that grows busier or quieter weighs on both alike; each figure is a median
+# with its spread, and each ratio is the median of the per-round ratios.
+#
+#   bash scripts/idle-cost.sh
+#
+# Environment: START_RUNS (rounds for the start, default 12), IDLE_RUNS (rounds for memory and
+# CPU, default 5), IDLE_SECONDS (default 15), SETTLE_SECONDS (rest before the CPU is counted,
+# default 3), IDLE_COST_DISPLAY (X display to use, default :97; an Xvfb is started there unless
+# one already answers), BUILD_DIR (default build-idle, a Release build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+START_RUNS=${START_RUNS:-12}
+IDLE_RUNS=${IDLE_RUNS:-5}
+IDLE_SECONDS=${IDLE_SECONDS:-15}
+SETTLE_SECONDS=${SETTLE_SECONDS:-3}
+DISPLAY_NAME=${IDLE_COST_DISPLAY:-:97}
+BUILD_DIR=${BUILD_DIR:-build-idle}
+
+# --- what the comparison needs beyond the build -------------------------------------------
+bash scripts/deps.sh
+packages=(xvfb x11-utils libx11-dev libxdamage-dev linux-perf)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    $SUDO apt-get update
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+cmake --build "$BUILD_DIR" --target OrvaneTimer bench_barewindow -j"$(nproc)" >/dev/null
+cc -O2 -o "$BUILD_DIR/firstpaint" bench/firstpaint.c -lXdamage -lX11
+
+timer="$root/$BUILD_DIR/OrvaneTimer"
+bare="$root/$BUILD_DIR/bench_barewindow"
+firstpaint="$root/$BUILD_DIR/firstpaint"
+
+# --- the display ----------------------------------------------------------------------------
+export DISPLAY=$DISPLAY_NAME
+xvfb_pid=""
+running_pid=""
+cleanup() {
+    [ -n "$running_pid" ] && kill "$running_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+if ! xdpyinfo >/dev/null 2>&1; then
+    Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+chmod 700 "$XDG_RUNTIME_DIR"
+
+perf_works=0
+perf stat -e task-clock -x, -- true >/dev/null 2>&1 && perf_works=1
+
+results=$(mktemp)
+
+# CPU seconds of all threads of a process so far, from /proc (10 ms steps).
+proc_cpu() {
+    awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$1/stat"
+}
+
+peak_kib() {
+    awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"
+}
+
+# One run: start, wait for the first drawing, then for an idle run rest, count the CPU and read
+# the peak memory. Prints "kind start_s peak_kib cpu_percent" to the results.
+run_once() {
+    local kind=$1 mode=$2 title program out pid start cpu peak
+    if [ "$kind" = timer ]; then
+        title="Orvane 타이머"
+        program=$timer
+        rm -f "$root/$BUILD_DIR/OrvaneTimer.ini" # the default settings
+    else
+        title="bare window"
+        program=$bare
+    fi
+    out=$(cd "$root/sample" && "$firstpaint" "$title" 30 "$program" 2>/dev/null)
+    pid=${out%% *}
+    start=${out##* }
+    running_pid=$pid
+    cpu=-
+    if [ "$mode" = idle ]; then
+        sleep "$SETTLE_SECONDS"
+        if [ "$perf_works" = 1 ]; then
+            cpu=$(perf stat -e task-clock -x, -p "$pid" -- sleep "$IDLE_SECONDS" 2>&1 >/dev/null |
+                awk -F, -v s="$IDLE_SECONDS" '/task-clock/ { printf "%.4f", $1 / 10 / s }')
+        else
+            local before after
+            before=$(proc_cpu "$pid")
+            sleep "$IDLE_SECONDS"
+            after=$(proc_cpu "$pid")
+            cpu=$(awk -v a="$before" -v b="$after" -v s="$IDLE_SECONDS" \
+                'BEGIN { printf "%.4f", (b - a) * 100 / s }')
+        fi
+    else
+        sleep 1
+    fi
+    peak=$(peak_kib "$pid")
+    kill "$pid"
+    # Not our child (the starter has gone): wait until it has left, so runs never overlap.
+    while [ -e "/proc/$pid" ]; do sleep 0.05; done
+    running_pid=""
+    echo "$kind $mode $start $peak $cpu" >>"$results"
+}
+
+round() {
+    local mode=$1 n=$2
+    if [ $((n % 2)) -eq 1 ]; then
+        run_once timer "$mode"
+        run_once bare "$mode"
+    else
+        run_once bare "$mode"
+        run_once timer "$mode"
+    fi
+}
+
+echo "idle cost: timer against a bare Qt window, $START_RUNS start rounds," \
+    "$IDLE_RUNS idle rounds of ${IDLE_SECONDS} s, display $DISPLAY, load $(cut -d' ' -f1-3 /proc/loadavg)"
+for n in $(seq "$START_RUNS"); do round start "$n"; done
+for n in $(seq "$IDLE_RUNS"); do round idle "$n"; done
+
+cpu_source="perf task-clock"
+[ "$perf_works" = 1 ] || cpu_source="/proc utime+stime"
+
+# Medians, spreads and per-round ratios. Rounds pair the n-th timer run with the n-th bare run
+# of the same mode.
+awk -v goal_start=1.3 -v goal_mem=1.25 -v goal_cpu=0.3 -v cpu_source="$cpu_source" \
+    -v idle_s="$IDLE_SECONDS" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" '
+function sort(a, n,   i, j, t) {
+    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
+}
+function quantile(a, n, q,   c, pos, lo) {
+    for (i = 1; i <= n; i++) c[i] = a[i]
+    sort(c, n)
+    pos = 1 + (n - 1) * q; lo = int(pos)
+    return lo >= n ? c[n] : c[lo] + (c[lo + 1] - c[lo]) * (pos - lo)
+}
+function show(label, unit, fmt, t, nt, b, nb,   r, nr, i) {
+    nr = nt < nb ? nt : nb
+    for (i = 1; i <= nr; i++) r[i] = b[i] > 0 ? t[i] / b[i] : 0
+    printf "%-22s " fmt " %-6s [" fmt "-" fmt "]   " fmt " %-6s [" fmt "-" fmt "]   %5.2f [%4.2f-%4.2f, all %4.2f-%4.2f]\n", \
+        label, quantile(t, nt, 0.5), unit, quantile(t, nt, 0.25), quantile(t, nt, 0.75), \
+        quantile(b, nb, 0.5), unit, quantile(b, nb, 0.25), quantile(b, nb, 0.75), \
+        quantile(r, nr, 0.5), quantile(r, nr, 0.25), quantile(r, nr, 0.75), \
+        quantile(r, nr, 0), quantile(r, nr, 1)
+    ratio = quantile(r, nr, 0.5)
+}
+$2 == "start" && $1 == "timer" { ts[++nts] = $3 }
+$2 == "start" && $1 == "bare"  { bs[++nbs] = $3 }
+$2 == "idle"  && $1 == "timer" { tm[++ntm] = $4 / 1024; tc[ntm] = $5 }
+$2 == "idle"  && $1 == "bare"  { bm[++nbm] = $4 / 1024; bc[nbm] = $5 }
+END {
+    printf "%-22s %-26s   %-26s   %s\n", "", "timer: median [quartiles]", "bare window", \
+        "ratio: median [quartiles, all]"
+    show("start to first paint", "s", "%6.3f", ts, nts, bs, nbs); rs = ratio
+    show("peak resident memory", "MiB", "%6.1f", tm, ntm, bm, nbm); rm = ratio
+    show("CPU at rest", "%", "%6.3f", tc, ntm, bc, nbm); rc = ratio
+    printf "\nCPU: %s over %d s, in %% of one core; load at the end %s\n", cpu_source, idle_s, load
+    printf "goals: start <= %.2fx: %s; memory <= %.2fx: %s; CPU at rest <= %.1f %% of a core: %s\n", \
+        goal_start, rs <= goal_start ? "met" : "NOT met", goal_mem, rm <= goal_mem ? "met" : "NOT met", \
+        goal_cpu, quantile(tc, ntm, 0.5) <= goal_cpu ? "met" : "NOT met"
+}' "$results"
+rm -f "$results"
