@@ -57,6 +57,7 @@ class WeatherWidgetTest : public QObject
     void leavesIconForUnknownType();
     void alignsToScreenEdge();
     void timersDriveTheWindow();
+    void shownAgainItCatchesUpAtOnce();
 
   private:
     void setAll(float value);
@@ -368,10 +369,28 @@ void WeatherWidgetTest::alignsToScreenEdge()
 void WeatherWidgetTest::timersDriveTheWindow()
 {
     setAll(COrvaneWeather::makeValue(COrvaneWeather::Cloudy));
-    // The first update comes two seconds after construction; the fade follows it.
+    // The timers run while the window shows: the first update comes two seconds after it was
+    // shown; the fade follows it.
+    window->show();
     QTRY_COMPARE_WITH_TIMEOUT(window->iconState(11).shownIcon, int(WeatherWidget::IconClouds),
                               15000);
     QCOMPARE(pixmapImage(window->iconLabel(11)), window->iconImage(WeatherWidget::IconClouds));
+}
+
+void WeatherWidgetTest::shownAgainItCatchesUpAtOnce()
+{
+    // Hidden, the window asks no model; shown again it must not show stale icons until the
+    // next update.
+    window->show();
+    window->updateStep();
+    for (int frame = 0; frame < 10; ++frame)
+        window->fadeStep();
+    window->hide();
+    setAll(COrvaneWeather::makeValue(COrvaneWeather::Thunder));
+    QVERIFY(window->iconState(0).targetIcon != int(WeatherWidget::IconStorm));
+    window->show();
+    QCOMPARE(window->iconState(0).targetIcon, int(WeatherWidget::IconStorm));
+    QCOMPARE(window->iconState(0).fadeLeft, 330.0f);
 }
 
 QTEST_MAIN(WeatherWidgetTest)

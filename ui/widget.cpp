@@ -77,6 +77,14 @@ QLabel *caption(const QString &text)
     return new QLabel(text);
 }
 
+// Most texts stand still from one tick to the next; an unchanged label must cost no new
+// layout of its text and no repaint.
+void setTextIfChanged(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
 } // namespace
 
 Widget::Widget()
@@ -135,7 +143,8 @@ Widget::Widget()
     jobCombo->setPalette(clearButtons);
     regionCombo->setPalette(clearButtons);
 
-    httpInformation->begin();
+    // The web check (and the TLS set-up it brings) waits for the first tick, after the window
+    // has been drawn: see timerEvent().
     refreshTimer.start(kRefreshMs, this);
 }
 
@@ -340,6 +349,8 @@ void Widget::buildControls()
 void Widget::timerEvent(QTimerEvent *)
 {
     refresh();
+    // begin() starts the request only once.
+    httpInformation->begin();
 }
 
 void Widget::refresh()
@@ -353,7 +364,7 @@ void Widget::refresh()
     updateAlerts();
 
     // Texts that grew or shrank show in the same tick; an unchanged size costs no resize and no
-    // new background.
+    // new background, and an untouched layout answers from its cache.
     // The word-wrapped credit line makes the height depend on the width: the window takes the
     // hinted width and the height the grid needs at that width.
     mainGrid->activate();
@@ -369,16 +380,16 @@ void Widget::updateClock()
     const TimeBases bases = computeTimeBases(Clock::now(), httpInformation->offsetSeconds());
     realTime = bases.realTime;
     gameSeconds = bases.gameSeconds;
-    realTimeLabel->setText(realClockText(realTime));
-    veldeTimeLabel->setText(veldeClockText(gameSeconds));
+    setTextIfChanged(realTimeLabel, realClockText(realTime));
+    setTextIfChanged(veldeTimeLabel, veldeClockText(gameSeconds));
 }
 
 void Widget::updateMoongate()
 {
     const MoongateLines lines =
         moongateLines(tables.moongateSequence, quint32(realTime.toSecsSinceEpoch()), gameSeconds);
-    moongateLabel->setText(lines.current);
-    moongateNextLabel->setText(lines.next);
+    setTextIfChanged(moongateLabel, lines.current);
+    setTextIfChanged(moongateNextLabel, lines.next);
 }
 
 void Widget::updateArbeit()
@@ -389,7 +400,7 @@ void Widget::updateArbeit()
     const int index = effectiveJobIndex(jobCombo->currentIndex(), count);
     if (index != jobCombo->currentIndex())
         jobCombo->setCurrentIndex(index);
-    jobStatusLabel->setText(jobStatusText(tables.arbeitSequence.at(index), gameSeconds));
+    setTextIfChanged(jobStatusLabel, jobStatusText(tables.arbeitSequence.at(index), gameSeconds));
 }
 
 void Widget::updateWeather()
@@ -405,24 +416,24 @@ void Widget::updateWeather()
         weatherModel = new COrvaneWeather(weatherRegionId);
     }
     // The weather follows the computer's own clock, without the web offset.
-    weatherLabel->setText(forecastText(weatherModel, Clock::now()));
+    setTextIfChanged(weatherLabel, forecastText(weatherModel, Clock::now()));
 }
 
 void Widget::updateWeekdayEffects()
 {
     const WeekdayTexts texts = weekdayTexts(tables, realTime.date());
-    weekdayNameLabel->setText(texts.name);
-    weekdayContentLabel->setText(texts.content);
-    advancedItemLabel->setText(texts.advance);
+    setTextIfChanged(weekdayNameLabel, texts.name);
+    setTextIfChanged(weekdayContentLabel, texts.content);
+    setTextIfChanged(advancedItemLabel, texts.advance);
 }
 
 void Widget::updateDorrik()
 {
     const DorrikLines lines =
         dorrikLines(tables.dorrikSequence, quint32(realTime.toSecsSinceEpoch()), gameSeconds);
-    dorrikLabel->setText(lines.current);
-    dorrikNextLabel->setText(lines.next);
-    dorrikNext2Label->setText(lines.afterNext);
+    setTextIfChanged(dorrikLabel, lines.current);
+    setTextIfChanged(dorrikNextLabel, lines.next);
+    setTextIfChanged(dorrikNext2Label, lines.afterNext);
 }
 
 void Widget::updateAlerts()

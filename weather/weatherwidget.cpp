@@ -120,9 +120,7 @@ WeatherWidget::WeatherWidget(ModelFactory makeModel)
     setFocusPolicy(Qt::NoFocus);
 
     place(1);
-
-    fadeTimer.start(kFadeStepMs, this);
-    updateTimer.start(kUpdateMs, this);
+    // The timers run only while the window shows: see showEvent().
 }
 
 WeatherWidget::~WeatherWidget()
@@ -195,8 +193,40 @@ void WeatherWidget::describeRow(int row)
     iconLabels[row]->setAccessibleDescription(regionNames.at(row));
 }
 
+void WeatherWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Shown again after a rest, the window catches up at once instead of showing stale icons
+    // for two seconds; the very first update still comes two seconds after the start.
+    if (updatedOnce)
+        updateStep();
+    updateTimer.start(kUpdateMs, this);
+    startFadingIfNeeded();
+}
+
+void WeatherWidget::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A hidden window asks no model and draws no frame; it wakes the program for nothing.
+    updateTimer.stop();
+    fadeTimer.stop();
+}
+
+void WeatherWidget::startFadingIfNeeded()
+{
+    if (fadeTimer.isActive() || !isVisible())
+        return;
+    for (const IconState &state : std::as_const(iconStates)) {
+        if (state.fadeLeft != 0) {
+            fadeTimer.start(kFadeStepMs, this);
+            return;
+        }
+    }
+}
+
 void WeatherWidget::updateStep()
 {
+    updatedOnce = true;
     // Day and night follow Velde time on the computer's own clock, without the web offset.
     const quint32 minute = veldeMinute(secondsIntoVeldeDay(Clock::now()));
     const bool day = minute >= 360 && minute <= 1079;
@@ -237,10 +267,12 @@ void WeatherWidget::updateStep()
             describeRow(i);
         }
     }
+    startFadingIfNeeded();
 }
 
 void WeatherWidget::fadeStep()
 {
+    bool stillFading = false;
     for (int i = 0; i < iconStates.size(); ++i) {
         IconState &state = iconStates[i];
         if (state.fadeLeft == 0)
@@ -265,7 +297,12 @@ void WeatherWidget::fadeStep()
 
         if (state.fadeLeft == 0)
             state.shownIcon = state.targetIcon;
+        else
+            stillFading = true;
     }
+    // Between changes the window sleeps: no 33 ms wake-ups while every icon stands still.
+    if (!stillFading)
+        fadeTimer.stop();
 }
 
 QPixmap WeatherWidget::rainBadge(int level)

@@ -66,8 +66,11 @@ class WeatherWidget : public QWidget
 
   protected:
     void timerEvent(QTimerEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
   private:
+    void startFadingIfNeeded();
     void place(int side);
     void addRowsToGrid(int side);
     void describeRow(int row);
@@ -84,4 +87,5 @@ class WeatherWidget : public QWidget
     QFont badgeFont;
     std::unique_ptr<QFontMetrics> badgeMetrics;
     int align = 1;
+    bool updatedOnce = false;
 };
