@@ -3,11 +3,13 @@
 #include "data/logging.h"
 #include "engine/clock.h"
 
+#include <QHostInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QLocale>
 #include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -91,6 +93,8 @@ HttpInformation::~HttpInformation()
 {
     // Abandon a request under way without a word: whoever listened is going away too.
     m_finished = true;
+    if (m_lookupId >= 0)
+        QHostInfo::abortHostLookup(m_lookupId);
     releaseReply();
 }
 
@@ -111,6 +115,42 @@ void HttpInformation::begin()
         return;
     }
 
+    // The deadline counts from here: the name lookup is part of the answer's time.
+    m_deadline.start(m_timeoutMs);
+    // Asked first on its own: a name that does not resolve here, with no proxy to ask in our
+    // stead, means offline (or a build without a real address), and the request would set up
+    // TLS (some 5 MB and a few ms at the start) only to fail.
+    m_lookupId = QHostInfo::lookupHost(m_endpoint.host(), this, &HttpInformation::onHostLookedUp);
+}
+
+bool HttpInformation::reachableThroughProxy() const
+{
+    // The same answer the request itself would get, system settings included.
+    const QList<QNetworkProxy> proxies =
+        QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(m_endpoint));
+    for (const QNetworkProxy &proxy : proxies) {
+        if (proxy.type() != QNetworkProxy::NoProxy && proxy.type() != QNetworkProxy::DefaultProxy)
+            return true;
+    }
+    return false;
+}
+
+void HttpInformation::onHostLookedUp(const QHostInfo &info)
+{
+    m_lookupId = -1;
+    if (m_finished)
+        return;
+    if (info.error() != QHostInfo::NoError && !reachableThroughProxy()) {
+        qCDebug(lcUpdate, "the web check's host %s cannot be found (%s); given up",
+                qUtf8Printable(m_endpoint.host()), qUtf8Printable(info.errorString()));
+        finish(false);
+        return;
+    }
+    sendRequest();
+}
+
+void HttpInformation::sendRequest()
+{
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(m_endpoint);
@@ -128,8 +168,8 @@ void HttpInformation::begin()
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpInformation::onMetaDataChanged);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpInformation::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &HttpInformation::onFinished);
-    // The transfer time-out only counts silence; a server trickling bytes needs a deadline too.
-    m_deadline.start(m_timeoutMs);
+    // The transfer time-out only counts silence; a server trickling bytes has the deadline
+    // started in begin().
 }
 
 bool HttpInformation::isUpdated() const
@@ -228,6 +268,10 @@ void HttpInformation::finish(bool ok)
         return;
     m_finished = true;
     m_deadline.stop();
+    if (m_lookupId >= 0) {
+        QHostInfo::abortHostLookup(m_lookupId);
+        m_lookupId = -1;
+    }
     releaseReply();
     m_body.clear();
     // Last: a listener may delete this object in answer.

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QUrl>
 
+class QHostInfo;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -43,6 +44,9 @@ class HttpInformation : public QObject
     void done(bool ok);
 
   private:
+    void onHostLookedUp(const QHostInfo &info);
+    bool reachableThroughProxy() const;
+    void sendRequest();
     void onMetaDataChanged();
     void onReadyRead();
     void onFinished();
@@ -68,6 +72,7 @@ class HttpInformation : public QObject
     QDateTime m_sentAt;
     QDateTime m_headersAt;
     QTimer m_deadline;
+    int m_lookupId = -1;
 };
 
 // True when `candidate` names a later version than `ours`. Versions are up to four

@@ -80,7 +80,9 @@ bool readSource(const QString &path, QByteArray &source)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    source = file.read(kSourceLimit + 1);
+    // read(n) reserves n bytes up front: ask for what the file holds, one byte past the cap
+    // at most, so that a small file does not cost the cap in memory.
+    source = file.read(qBound<qint64>(1, file.size() + 1, kSourceLimit + 1));
     return source.size() <= kSourceLimit;
 }
 
