@@ -91,7 +91,10 @@ run_once() {
         title="bare window"
         program=$bare
     fi
-    out=$(cd "$root/sample" && "$firstpaint" "$title" 30 "$program" 2>/dev/null)
+    if ! out=$(cd "$root/sample" && "$firstpaint" "$title" 30 "$program" 2>/dev/null); then
+        echo "idle-cost: $kind did not show its window within 30 s" >&2
+        exit 1
+    fi
     pid=${out%% *}
     start=${out##* }
     running_pid=$pid
