@@ -29,7 +29,7 @@ class NoticeReader
             return true;
         if (word == QLatin1String("false") || word == QLatin1String("0"))
             return false;
-        refuse(key, text, QString::number(fallback));
+        refuse(key, text, fallback ? QStringLiteral("true") : QStringLiteral("false"));
         return fallback;
     }
 

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QSlider>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -58,6 +59,7 @@ class TrayTest : public QObject
     void clickThroughFollowsTheTopmostBox();
     void opacityTouchesOnlyTheMainWindow();
     void weatherItemsDriveTheWeatherWindow();
+    void noticeSettingsItemOpensItsWindow();
 
     void updateAnswerOpensTheNotes();
     void noNotesWithoutAnUpdate_data();
@@ -546,6 +548,33 @@ class OneAnswerServer : public QTcpServer
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(serverPort())); }
 };
 } // namespace
+
+void TrayTest::noticeSettingsItemOpensItsWindow()
+{
+    writeIni("[global]\narbeit=2\nweatherShow=false\n");
+    {
+        Widget w;
+        w.hide();
+        action(w, "noticeSettingsAction")->trigger();
+        QWidget *window = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("noticeSettingsWindow"))
+                window = top;
+        }
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("알림 설정"));
+        window->findChild<QCheckBox *>("chimeCheck")->setChecked(true);
+        // Closing it while the timer sits in the tray leaves the program running.
+        QVERIFY(!window->testAttribute(Qt::WA_QuitOnClose));
+        window->close();
+        QVERIFY(!window->isVisible());
+        // The choice is in the file at once, beside the four kept choices.
+        QSettings file(iniPath(), QSettings::IniFormat);
+        QCOMPARE(file.value("notices/chime").toString(), QStringLiteral("true"));
+    }
+    auto settings = openSettings(iniPath());
+    QCOMPARE(readChoices(*settings).arbeit, 2);
+}
 
 void TrayTest::updateAnswerOpensTheNotes()
 {
