@@ -53,6 +53,7 @@ class TestNoticeCenter : public QObject
     void weatherAlertReachesThePlayer();
     void toolTipNamesTheNextNotice_data();
     void toolTipNamesTheNextNotice();
+    void toolTipCountsDown();
     void choicesTakeEffectAtOnceAndAreSaved();
     void testButtonPlaysWhatIsChosen();
 
@@ -242,6 +243,24 @@ void TestNoticeCenter::toolTipNamesTheNextNotice()
     center->setChoices(choices);
     tickAt(second, 0, 0);
     QCOMPARE(tray->toolTip(), QStringLiteral("Orvane 타이머\n다음 알림 ") + next);
+}
+
+void TestNoticeCenter::toolTipCountsDown()
+{
+    const QString prefix = QStringLiteral("Orvane 타이머\n다음 알림 ");
+    tickAt(400, 0, 0);
+    QCOMPARE(tray->toolTip(), prefix + "(01:35 후): " + kThirty);
+    tickAt(401, 500, 0);
+    QCOMPARE(tray->toolTip(), prefix + "(01:34 후): " + kThirty);
+    tickAt(495, 0, 0);
+    QCOMPARE(tray->toolTip(), prefix + "(00:30 후): " + kTen);
+    // Another job chosen: its start comes first.
+    tickAt(497, 0, 2);
+    QCOMPARE(tray->toolTip(),
+             prefix + QStringLiteral("(00:03 후): 우체국 아르바이트가 시작되었습니다."));
+    // The clock put back a Velde day: the same notice again, counted from there.
+    tickAt(400, 0, 0, -1);
+    QCOMPARE(tray->toolTip(), prefix + "(01:35 후): " + kThirty);
 }
 
 void TestNoticeCenter::choicesTakeEffectAtOnceAndAreSaved()

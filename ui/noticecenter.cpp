@@ -72,7 +72,8 @@ void NoticeCenter::tick(const QDateTime &realTime, quint32 gameSeconds, const QD
     NoticeMoment moment;
     moment.gameSeconds = gameSeconds;
     moment.epochSeconds = realTime.toSecsSinceEpoch();
-    moment.weatherNow = systemNow.addMSecs(-(systemNow.toMSecsSinceEpoch() % 1000));
+    // Its milliseconds are left on: the notices count whole seconds of it and show whole minutes.
+    moment.weatherNow = systemNow;
     const NoticeData data = dataFor(jobIndex);
     const qint64 nowMs = systemNow.toMSecsSinceEpoch();
 
@@ -149,15 +150,34 @@ void NoticeCenter::refreshToolTip(const NoticeMoment &moment, const NoticeData &
 {
     if (!trayIcon)
         return;
+    const qint64 now = moment.epochSeconds;
+    const qint64 weatherOffset = now - moment.weatherNow.toSecsSinceEpoch();
+    const qint64 veldePhase = (now - qint64(moment.gameSeconds)) % kVeldeDaySeconds;
+    const bool stillAhead = next.valid && next.jobIndex == data.jobIndex &&
+                            next.weatherOffset == weatherOffset && next.veldePhase == veldePhase &&
+                            now >= next.lookedUpAt && now < next.dueEpoch;
+    if (!stillAhead) {
+        next = NextNotice();
+        next.valid = true;
+        next.lookedUpAt = now;
+        next.weatherOffset = weatherOffset;
+        next.veldePhase = veldePhase;
+        next.jobIndex = data.jobIndex;
+        // Look again in a minute if nothing at all is coming.
+        next.dueEpoch = now + 60;
+        for (const Notice &n : noticesWithin(moment, data, current, 1, kNextNoticeHorizon)) {
+            // The second half of a notice given now is no news.
+            if (wasGiven(n))
+                continue;
+            next.text = n.text;
+            next.dueEpoch = now + n.secondsAway;
+            break;
+        }
+    }
     QString text = QStringLiteral("Orvane 타이머");
-    const QList<Notice> coming = noticesWithin(moment, data, current, 1, kNextNoticeHorizon);
-    for (const Notice &next : coming) {
-        // The second half of a notice given now is no news.
-        if (wasGiven(next))
-            continue;
+    if (!next.text.isEmpty()) {
         text += QStringLiteral("\n다음 알림 (%1 후): %2")
-                    .arg(formatBase60(quint32(next.secondsAway)), next.text);
-        break;
+                    .arg(formatBase60(quint32(next.dueEpoch - now)), next.text);
     }
     if (trayIcon->toolTip() != text)
         trayIcon->setToolTip(text);
@@ -170,6 +190,7 @@ void NoticeCenter::setChoices(const NoticeChoices &choices)
     current = choices;
     // The tooltip follows at the next tick.
     toolTipSecond = -1;
+    next = NextNotice();
     if (!settings)
         return;
     // A file the toolkit could not read is replaced, as the main settings do on exit.

@@ -81,5 +81,16 @@ class NoticeCenter : public QObject
     // The latest notices given, so a notice repeated over its seconds is heard once.
     QList<Notice> given;
     qint64 toolTipSecond = -1;
+    // The next notice as last looked up; it stands until it falls due, the job or the choices
+    // change, or either clock jumps.
+    struct NextNotice {
+        bool valid = false;
+        QString text; // empty when none was found
+        qint64 dueEpoch = 0;
+        qint64 lookedUpAt = 0;
+        qint64 weatherOffset = 0;
+        qint64 veldePhase = 0;
+        int jobIndex = -1;
+    } next;
     NoticeSettingsWindow *window = nullptr;
 };
