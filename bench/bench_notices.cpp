@@ -7,15 +7,21 @@
 #include "app/application.h"
 #include "components/noticeoutput.h"
 #include "data/noticesettings.h"
+#include "data/sequenceloader.h"
 #include "data/settingsfile.h"
 #include "engine/clock.h"
+#include "engine/gameclock.h"
+#include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
+#include "ui/noticecenter.h"
 #include "ui/widget.h"
+#include "weather/regions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
+#include <QSystemTrayIcon>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -90,6 +96,38 @@ Run measure(int days)
     return run;
 }
 
+// The alert step on its own: NoticeCenter::tick over the same Velde days, with a pop-up and a
+// tray icon of its own.
+double alertStepUs(int days, bool everything)
+{
+    ScheduleTables tables;
+    if (loadSequenceFile(QStringLiteral("Sequence.lua"), tables) != SequenceFailure::None)
+        std::exit(1);
+    AlertWidget popup;
+    popup.show();
+    QSystemTrayIcon tray;
+    NoticeCenter center(&tables, regionLabels(), &popup, &tray, nullptr);
+    if (everything) {
+        writeNoticeGroup(true);
+        QSettings again(settingsFilePath(), QSettings::IniFormat);
+        center.setChoices(readNoticeChoices(again));
+    }
+    const QTimeZone seoul("Asia/Seoul");
+    qint64 msecs = QDateTime(QDate(2026, 12, 7), QTime(0, 0), seoul).toMSecsSinceEpoch();
+    const int ticks = 2 * 2160 * days;
+    QElapsedTimer clock;
+    qint64 total = 0;
+    for (int i = 0; i < ticks; ++i) {
+        msecs += 500;
+        const QDateTime now = QDateTime::fromMSecsSinceEpoch(msecs, seoul);
+        const quint32 gameSeconds = secondsIntoVeldeDay(now);
+        clock.start();
+        center.tick(now, gameSeconds, now, 0);
+        total += clock.nsecsElapsed();
+    }
+    return total / 1000.0 / ticks;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -124,6 +162,12 @@ int main(int argc, char *argv[])
         on.medianTickUs += b.medianTickUs / 3;
     }
 
+    double stepOff = 0, stepOn = 0;
+    for (int round = 0; round < 3; ++round) {
+        stepOff += alertStepUs(days, false) / 3;
+        stepOn += alertStepUs(days, true) / 3;
+    }
+
     if (hadIni && ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
         ini.write(saved);
     else if (!hadIni)
@@ -137,7 +181,11 @@ int main(int argc, char *argv[])
     std::printf("difference:                             mean %+6.1f %%, median %+6.1f %%\n",
                 100.0 * (on.meanTickUs - off.meanTickUs) / off.meanTickUs,
                 100.0 * (on.medianTickUs - off.medianTickUs) / off.medianTickUs);
-    std::printf("chimes and spoken notices (to a silent stand-in): %d, %d\n", SilentOutput::chimes,
-                SilentOutput::spoken);
+    std::printf("the alert step alone, every option off: mean %7.2f us (%.1f %% of the tick)\n",
+                stepOff, 100.0 * stepOff / off.meanTickUs);
+    std::printf("the alert step alone, every option on:  mean %7.2f us (%.1f %% of the tick)\n",
+                stepOn, 100.0 * stepOn / off.meanTickUs);
+    std::printf("chimes and spoken notices over all runs (to a silent stand-in): %d, %d\n",
+                SilentOutput::chimes, SilentOutput::spoken);
     return 0;
 }
