@@ -103,7 +103,11 @@ void TestNoticeSettings::brokenValuesFallBack_data()
     row("flag that is no flag") << QByteArray("chime=maybe\nvoice=1\n")
                                 << Expect(
                                        [](const NoticeChoices &c) { return !c.chime && c.voice; });
-    row("volume above the range") << QByteArray("chime=true\nchimeVolume=250\n")
+    row("flag out of range") << QByteArray("chime=2\nvoice=-1\nweatherRain=1\n")
+                             << Expect([](const NoticeChoices &c) {
+                                    return !c.chime && !c.voice && c.weatherRain;
+                                });
+    row("volume above the range") << QByteArray("chime=1\nchimeVolume=250\n")
                                   << Expect([d](const NoticeChoices &c) {
                                          return c.chime && c.chimeVolume == d.chimeVolume;
                                      });
@@ -111,12 +115,12 @@ void TestNoticeSettings::brokenValuesFallBack_data()
                                   << Expect([d](const NoticeChoices &c) {
                                          return c.voiceVolume == d.voiceVolume;
                                      });
-    row("lead past 30 minutes") << QByteArray("jobLead=true\njobLeadMinutes=31\n")
+    row("lead past 30 minutes") << QByteArray("jobLead=1\njobLeadMinutes=31\n")
                                 << Expect([d](const NoticeChoices &c) {
                                        return c.jobLead.on &&
                                               c.jobLead.minutes == d.jobLead.minutes;
                                    });
-    row("lead that is no number") << QByteArray("dorrikLead=true\ndorrikLeadMinutes=ten\n")
+    row("lead that is no number") << QByteArray("dorrikLead=1\ndorrikLeadMinutes=ten\n")
                                   << Expect([d](const NoticeChoices &c) {
                                          return c.dorrikMove.on &&
                                                 c.dorrikMove.minutes == d.dorrikMove.minutes;
@@ -125,23 +129,18 @@ void TestNoticeSettings::brokenValuesFallBack_data()
                                  << Expect([d](const NoticeChoices &c) {
                                         return c.gateOpen.minutes == d.gateOpen.minutes;
                                     });
-    row("region out of range") << QByteArray("weatherRegions=3 13\nweatherRain=true\n")
-                               << Expect([](const NoticeChoices &c) {
-                                      return c.weatherRegions.isEmpty() && c.weatherRain;
-                                  });
-    row("regions with commas, repeats, out of order")
-        << QByteArray("weatherRegions=\"12, 3,3,1\"\n") << Expect([](const NoticeChoices &c) {
-               return c.weatherRegions == QList<int>{1, 3, 12};
-           });
-    row("regions as a list") << QByteArray("weatherRegions=5, 2\n")
-                             << Expect([](const NoticeChoices &c) {
-                                    return c.weatherRegions == QList<int>{2, 5};
-                                });
+    row("regions") << QByteArray("weatherRegion12=1\nweatherRegion3=1\nweatherRegion5=0\n")
+                   << Expect([](const NoticeChoices &c) {
+                          return c.weatherRegions == QList<int>{3, 12};
+                      });
+    row("region flag out of range, region past the twelve")
+        << QByteArray("weatherRegion3=yes\nweatherRegion4=7\nweatherRegion13=1\n")
+        << Expect([](const NoticeChoices &c) { return c.weatherRegions.isEmpty(); });
     row("weather lead past an hour")
         << QByteArray("weatherLeadMinutes=61\n") << Expect([d](const NoticeChoices &c) {
                return c.weatherLeadMinutes == d.weatherLeadMinutes;
            });
-    row("empty values") << QByteArray("chime=\nchimeVolume=\nweatherRegions=\n")
+    row("empty values") << QByteArray("chime=\nchimeVolume=\nweatherRegion1=\n")
                         << Expect([d](const NoticeChoices &c) { return c == d; });
 }
 

@@ -2,6 +2,7 @@
 
 #include "components/noticeoutput.h"
 #include "components/orvaneweather.h"
+#include "data/settingkey.h"
 #include "engine/gameclock.h"
 #include "ui/alertwidget.h"
 #include "ui/noticesettingswindow.h"
@@ -193,12 +194,12 @@ void NoticeCenter::setChoices(const NoticeChoices &choices)
     next = NextNotice();
     if (!settings)
         return;
-    // A file the toolkit could not read is replaced, as the main settings do on exit.
+    // A file the toolkit could not read is replaced, as the main settings are on exit.
     settings->allKeys();
     if (settings->status() == QSettings::FormatError)
         settings->clear();
     writeNoticeChoices(*settings, current);
-    settings->sync();
+    saveSettingsFile(*settings);
 }
 
 void NoticeCenter::showSettingsWindow()
