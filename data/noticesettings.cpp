@@ -65,8 +65,10 @@ bool NoticeChoices::operator==(const NoticeChoices &o) const
 NoticeChoices readNoticeChoices(QSettings &settings)
 {
     NoticeChoices choices;
-    // A file we cannot read or make sense of counts as no file at all.
-    if (!settingsReadable(settings))
+    // A file we cannot read or make sense of counts as no file at all; the four choices of
+    // "global", read from the same file, already say why.
+    settings.allKeys();
+    if (settings.status() != QSettings::NoError)
         return choices;
     for (const NoticeRow &row : kNoticeRows)
         row.set(choices, readSetting(settings, *row.key));
