@@ -1,5 +1,7 @@
 #include "components/orvaneweather.h"
 
+#include "data/datafolders.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -139,7 +141,7 @@ std::unique_ptr<ClimateTable> readTable()
     std::copy(std::begin(kDefaults), std::end(kDefaults), table->regions.begin());
 
     // Only a plain file is opened: a pipe or device by that name could block forever.
-    const QString fileName = QStringLiteral("weathercommon.xml");
+    const QString fileName = locateDataFile(QStringLiteral("weathercommon.xml"));
     if (!QFileInfo(fileName).isFile())
         return table;
     QFile file(fileName);

@@ -13,7 +13,8 @@ struct StoredChoices {
     int weatherAlign = 0; // 0 left edge, anything else right edge
 };
 
-// OrvaneTimer.ini in the executable's directory, whatever the working directory is.
+// OrvaneTimer.ini in the executable's directory, whatever the working directory is; in the
+// player's settings folder when the executable's directory is not writable (an installed copy).
 QString settingsFilePath();
 
 std::unique_ptr<QSettings> openSettings(const QString &path);

@@ -6,6 +6,7 @@
 #include "components/vitrel.h"
 #include "ui/messageboxes.h"
 #include "ui/updatewindow.h"
+#include "ui/windowgeometry.h"
 #include "weather/weatherwidget.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QTextBrowser>
 
@@ -23,6 +25,17 @@ namespace
 {
 
 const char *const kConfirmTitle = "확인";
+
+// The weather window never covers the timer: shown or moved onto the timer's edge, it pushes the
+// timer beside it.
+void keepTimerClear(QWidget *timer, const QWidget *weather)
+{
+    if (!timer->isVisible() || !weather->isVisible())
+        return;
+    const QScreen *screen = timer->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    timer->move(clearOfWeather(available, timer->frameGeometry(), weather->frameGeometry()));
+}
 
 QAction *namedAction(const QString &text, const char *name, QObject *parent)
 {
@@ -106,7 +119,7 @@ void Widget::toggleTransparent()
                            QStringLiteral("마우스 동작을 무시하는 투명 윈도우 모드로 실행합니다.\n"
                                           "트레이 메뉴에서 '투명 윈도우' 항목을 다시 선택 "
                                           "하시면 해제됩니다."),
-                           QMessageBox::Ok, QMessageBox::Ok});
+                           QMessageBox::Ok, QMessageBox::Ok, QString()});
         transparentNoticePending = false;
     }
     vitrel->SetTransparent(this, topmostCheck->isChecked(), transparentAction->isChecked());
@@ -118,11 +131,13 @@ void Widget::toggleWeatherShow()
         weatherWindow->show();
     else
         weatherWindow->hide();
+    keepTimerClear(this, weatherWindow);
 }
 
 void Widget::toggleWeatherAlign()
 {
     weatherWindow->setAlign(alignLeftAction->isChecked() ? 0 : 1);
+    keepTimerClear(this, weatherWindow);
 }
 
 void Widget::toggleTopmost()

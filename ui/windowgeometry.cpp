@@ -24,6 +24,54 @@ QPoint dragTarget(const QRect &available, const QRect &geometryBefore,
     return target;
 }
 
+namespace
+{
+// The weather window sits at the left or right edge; which one is told by the side of the area's
+// middle its own middle lies on.
+bool weatherAtRight(const QRect &available, const QRect &weather)
+{
+    return weather.center().x() > available.center().x();
+}
+
+bool besideVertically(const QRect &a, const QRect &b)
+{
+    return a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+} // namespace
+
+QPoint dragTarget(const QRect &available, const QRect &geometryBefore,
+                  const QPoint &pointerInWindow, const QPoint &pressPos,
+                  const QPoint &pointerGlobal, const QRect &weather)
+{
+    QPoint target = dragTarget(available, geometryBefore, pointerInWindow, pressPos, pointerGlobal);
+    if (weather.isNull() || !weather.intersects(available))
+        return target;
+
+    const QRect placed(target, geometryBefore.size());
+    if (!besideVertically(placed, weather))
+        return target;
+    if (weatherAtRight(available, weather)) {
+        // Flush against the weather window: the timer's last column is the one before it.
+        const int flushX = weather.left() - placed.width();
+        if (placed.right() >= weather.left() || weather.left() - 1 - placed.right() < kSnapDistance)
+            target.setX(flushX);
+    } else {
+        const int flushX = weather.right() + 1;
+        if (placed.left() <= weather.right() || placed.left() - weather.right() - 1 < kSnapDistance)
+            target.setX(flushX);
+    }
+    return target;
+}
+
+QPoint clearOfWeather(const QRect &available, const QRect &timer, const QRect &weather)
+{
+    if (weather.isNull() || !timer.intersects(weather))
+        return timer.topLeft();
+    const int x =
+        weatherAtRight(available, weather) ? weather.left() - timer.width() : weather.right() + 1;
+    return QPoint(x, timer.top());
+}
+
 std::array<SlicePiece, 9> nineSlicePieces(const QSize &target, const QSize &source, int border)
 {
     const int w = target.width(), h = target.height();

@@ -18,6 +18,19 @@ QPoint dragTarget(const QRect &available, const QRect &geometryBefore,
                   const QPoint &pointerInWindow, const QPoint &pressPos,
                   const QPoint &pointerGlobal);
 
+// Where the dragged window goes when the weather window `weather` stands at an edge of the same
+// area (a null rectangle: not shown): as dragTarget, but wherever the timer would be beside the
+// weather window its edge on that side snaps to the weather window's inner edge, and it never
+// covers the weather window: a position over it is pushed beside it.
+QPoint dragTarget(const QRect &available, const QRect &geometryBefore,
+                  const QPoint &pointerInWindow, const QPoint &pressPos,
+                  const QPoint &pointerGlobal, const QRect &weather);
+
+// Where the timer at `timer` goes when the weather window stands at `weather` (null: not shown)
+// in the area `available`: where it is when they do not overlap; beside the weather window, on
+// the side of the area's middle, when they do.
+QPoint clearOfWeather(const QRect &available, const QRect &timer, const QRect &weather);
+
 // The nine pieces of the background: unscaled corners of `border` pixels, stretched edges and
 // centre.
 struct SlicePiece {
