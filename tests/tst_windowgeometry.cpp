@@ -1,5 +1,5 @@
-// The timer beside the weather window: snapping while dragged and being pushed aside when the
-// weather window comes to the timer's edge, with the weather window at either edge.
+// Where the timer window goes: beside the weather window while dragged and when the weather
+// window comes to the timer's edge (either edge), and back onto a screen at start.
 #include "ui/windowgeometry.h"
 
 #include <QTest>
@@ -95,6 +95,43 @@ class WindowGeometryTest : public QObject
         QFETCH(QRect, weather);
         QFETCH(QPoint, expected);
         QCOMPARE(clearOfWeather(kScreen, timer, weather), expected);
+    }
+
+    void rememberedPlaceOnTheScreensThereAreNow_data()
+    {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QPoint>("expected");
+
+        const QRect laptop(0, 0, 1280, 800);
+        const QRect monitorRight(1280, 0, 1920, 1080);
+        const QRect monitorLeft(-1920, 0, 1920, 1080);
+        QTest::newRow("on the screen: stays")
+            << QPoint(400, 200) << QList<QRect>{laptop} << QPoint(400, 200);
+        QTest::newRow("on the second monitor: stays")
+            << QPoint(2500, 600) << QList<QRect>{laptop, monitorRight} << QPoint(2500, 600);
+        QTest::newRow("monitor at the right gone: inside the laptop's right edge")
+            << QPoint(2500, 600) << QList<QRect>{laptop} << QPoint(980, 400);
+        QTest::newRow("monitor at the left gone: inside the laptop's left edge")
+            << QPoint(-1000, 100) << QList<QRect>{laptop} << QPoint(0, 100);
+        QTest::newRow("hanging off the edge with enough showing: stays")
+            << QPoint(-250, 100) << QList<QRect>{laptop} << QPoint(-250, 100);
+        QTest::newRow("only a sliver showing: pulled back")
+            << QPoint(1260, 100) << QList<QRect>{laptop} << QPoint(980, 100);
+        QTest::newRow("resolution shrank below it")
+            << QPoint(300, 900) << QList<QRect>{laptop} << QPoint(300, 400);
+        QTest::newRow("gone monitor, two left: the nearer one")
+            << QPoint(-3000, 300) << QList<QRect>{laptop, monitorRight, monitorLeft}
+            << QPoint(-1920, 300);
+        QTest::newRow("no screen at all: as stored")
+            << QPoint(2500, 600) << QList<QRect>{} << QPoint(2500, 600);
+    }
+    void rememberedPlaceOnTheScreensThereAreNow()
+    {
+        QFETCH(QPoint, stored);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QPoint, expected);
+        QCOMPARE(visiblePosition(stored, QSize(300, 400), screens), expected);
     }
 };
 

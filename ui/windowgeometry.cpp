@@ -72,6 +72,32 @@ QPoint clearOfWeather(const QRect &available, const QRect &timer, const QRect &w
     return QPoint(x, timer.top());
 }
 
+QPoint visiblePosition(const QPoint &stored, const QSize &size, const QList<QRect> &screens)
+{
+    const QRect window(stored, size);
+    const int needWidth = qMin(kMinVisible, size.width());
+    const int needHeight = qMin(kMinVisible, size.height());
+    const QRect *nearest = nullptr;
+    qint64 nearestDistance = 0;
+    for (const QRect &screen : screens) {
+        const QRect shown = window.intersected(screen);
+        if (shown.width() >= needWidth && shown.height() >= needHeight)
+            return stored;
+        const QPoint gap = screen.center() - window.center();
+        const qint64 distance = qint64(gap.x()) * gap.x() + qint64(gap.y()) * gap.y();
+        if (!nearest || distance < nearestDistance) {
+            nearest = &screen;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest)
+        return stored;
+    // Wholly inside that screen; a window larger than the screen keeps its top-left corner on it.
+    const int x = qMax(nearest->left(), qMin(stored.x(), nearest->right() - size.width() + 1));
+    const int y = qMax(nearest->top(), qMin(stored.y(), nearest->bottom() - size.height() + 1));
+    return QPoint(x, y);
+}
+
 std::array<SlicePiece, 9> nineSlicePieces(const QSize &target, const QSize &source, int border)
 {
     const int w = target.width(), h = target.height();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
@@ -30,6 +31,14 @@ QPoint dragTarget(const QRect &available, const QRect &geometryBefore,
 // in the area `available`: where it is when they do not overlap; beside the weather window, on
 // the side of the area's middle, when they do.
 QPoint clearOfWeather(const QRect &available, const QRect &timer, const QRect &weather);
+
+// A window needs at least this much of itself on a screen to be found and dragged back.
+constexpr int kMinVisible = 40;
+
+// Where a window of `size` remembered at `stored` goes, given the available areas of the
+// screens there are now: where it was while enough of it shows on one of them; otherwise (its
+// monitor is gone, the resolution shrank) inside the screen nearest to where it was.
+QPoint visiblePosition(const QPoint &stored, const QSize &size, const QList<QRect> &screens);
 
 // The nine pieces of the background: unscaled corners of `border` pixels, stretched edges and
 // centre.
