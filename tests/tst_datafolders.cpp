@@ -38,6 +38,8 @@ void touch(const QString &path)
 }
 } // namespace
 
+Q_DECLARE_METATYPE(FolderPlaces)
+
 class DataFoldersTest : public QObject
 {
     Q_OBJECT
@@ -122,8 +124,6 @@ class DataFoldersTest : public QObject
                 lines.indexOf(QDir::toNativeSeparators(working.path())));
     }
 };
-
-Q_DECLARE_METATYPE(FolderPlaces)
 
 QTEST_MAIN(DataFoldersTest)
 #include "tst_datafolders.moc"
