@@ -27,6 +27,7 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/sample/Sequence.lua
         DESTINATION ${CMAKE_INSTALL_DATADIR}/OrvaneTimer)
 
 set(CPACK_PACKAGE_NAME orvane-timer)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Orvane Timer developers")
 set(CPACK_PACKAGE_CONTACT "Orvane Timer developers <timer@orvane-timer.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Velde time, moongate, jobs and weather of Orvane at a glance")

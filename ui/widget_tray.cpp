@@ -26,17 +26,6 @@ namespace
 
 const char *const kConfirmTitle = "확인";
 
-// The weather window never covers the timer: shown or moved onto the timer's edge, it pushes the
-// timer beside it.
-void keepTimerClear(QWidget *timer, const QWidget *weather)
-{
-    if (!timer->isVisible() || !weather->isVisible())
-        return;
-    const QScreen *screen = timer->screen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
-    timer->move(clearOfWeather(available, timer->frameGeometry(), weather->frameGeometry()));
-}
-
 QAction *namedAction(const QString &text, const char *name, QObject *parent)
 {
     auto *action = new QAction(text, parent);
@@ -131,13 +120,24 @@ void Widget::toggleWeatherShow()
         weatherWindow->show();
     else
         weatherWindow->hide();
-    keepTimerClear(this, weatherWindow);
+    keepClearOfWeather();
 }
 
 void Widget::toggleWeatherAlign()
 {
     weatherWindow->setAlign(alignLeftAction->isChecked() ? 0 : 1);
-    keepTimerClear(this, weatherWindow);
+    keepClearOfWeather();
+}
+
+// The weather window never covers the timer: shown or moved onto the timer's edge, it pushes the
+// timer beside it.
+void Widget::keepClearOfWeather()
+{
+    if (!isVisible() || !weatherWindow->isVisible())
+        return;
+    const QScreen *screen = this->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    move(clearOfWeather(available, frameGeometry(), weatherWindow->frameGeometry()));
 }
 
 void Widget::toggleTopmost()
