@@ -50,3 +50,18 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum | fonts-noto-cjk | fonts-unfonts-c
 # Qt's own Korean texts for the standard buttons of the message boxes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)
+
+# The menu entry and the metainfo are checked with the freedesktop tools where they are
+# installed (scripts/deps.sh installs them). The metainfo's addresses are placeholders, so its
+# check stays off the network.
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(DESKTOP_FILE_VALIDATE)
+    add_test(NAME validate_desktop_entry
+             COMMAND ${DESKTOP_FILE_VALIDATE} ${ORVANE_PACKAGING_DIR}/${ORVANE_APP_ID}.desktop)
+endif()
+find_program(APPSTREAMCLI appstreamcli)
+if(APPSTREAMCLI)
+    add_test(NAME validate_metainfo
+             COMMAND ${APPSTREAMCLI} validate --no-net
+                     ${ORVANE_PACKAGING_DIR}/${ORVANE_APP_ID}.metainfo.xml)
+endif()
