@@ -36,7 +36,7 @@ void addAutostartToTray(Widget &window)
 void prepareApplication(QApplication &app)
 {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
-    setDataFolders(dataFolderCandidates(currentFolderPlaces()));
+    setFolderPlaces(currentFolderPlaces());
     QFontDatabase::addApplicationFont(locateDataFile(QStringLiteral("Eunjin.ttf")));
     QApplication::setFont(QFont(QStringLiteral("Gulim"), 9));
     // Styles that no longer ship leave the platform's default in place.

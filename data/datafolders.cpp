@@ -78,23 +78,23 @@ QString folderListText(const QStringList &folders)
 
 namespace
 {
-QStringList &runFolders()
+FolderPlaces &runPlaces()
 {
-    static QStringList folders;
-    return folders;
+    static FolderPlaces places;
+    return places;
 }
 } // namespace
 
-void setDataFolders(const QStringList &folders)
+void setFolderPlaces(const FolderPlaces &places)
 {
-    runFolders() = folders;
+    runPlaces() = places;
 }
 
 QStringList dataFolders()
 {
-    if (runFolders().isEmpty())
-        return {QDir::currentPath()};
-    return runFolders();
+    FolderPlaces places = runPlaces();
+    places.workingFolder = QDir::currentPath();
+    return dataFolderCandidates(places);
 }
 
 QString locateDataFile(const QString &fileName)

@@ -38,8 +38,9 @@ QString findDataFile(const QString &fileName, const QStringList &folders);
 // path a line.
 QString folderListText(const QStringList &folders);
 
-// The data folders of this run, set once at start; until then the working folder alone.
-void setDataFolders(const QStringList &folders);
+// The places of this run, set once at start; until then the working folder alone is looked in.
+void setFolderPlaces(const FolderPlaces &places);
+// The data folders of this run, with the working folder as it is now.
 QStringList dataFolders();
 
 // `fileName` in the first data folder that holds it; the bare name (the working folder) when

@@ -102,7 +102,11 @@ class DataFoldersTest : public QObject
         QTemporaryDir working, installed;
         QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DIR "/Sequence.lua"),
                             installed.filePath(QStringLiteral("Sequence.lua"))));
-        setDataFolders({working.path(), installed.path()});
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(working.path()));
+        FolderPlaces installedOnly;
+        installedOnly.appDataFolders = {installed.path()};
+        setFolderPlaces(installedOnly);
         QList<MessageBoxes::Request> boxes;
         MessageBoxes::setHandlerForTesting([&boxes](const MessageBoxes::Request &request) {
             boxes.append(request);
@@ -113,7 +117,8 @@ class DataFoldersTest : public QObject
             QVERIFY(!window.startupOk);
         }
         MessageBoxes::setHandlerForTesting({});
-        setDataFolders({});
+        setFolderPlaces(FolderPlaces());
+        QDir::setCurrent(previous);
 
         // The schedule file was found in the second folder; only the weather file is missing.
         QCOMPARE(boxes.size(), 1);
