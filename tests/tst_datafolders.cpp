@@ -1,7 +1,7 @@
 // Where the timer looks for its data files and where it keeps its settings, wherever it was
 // started from and however it was installed.
 #include "data/datafolders.h"
-#include "ui/messageboxes.h"
+#include "tests/support/datafolder.h"
 #include "ui/widget.h"
 
 #include <QApplication>
@@ -99,34 +99,26 @@ class DataFoldersTest : public QObject
 
     void missingWeatherFileNamesEveryFolderLookedIn()
     {
-        QTemporaryDir working, installed;
+        TestDataFolder working;
+        QTemporaryDir installed;
         QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DIR "/Sequence.lua"),
                             installed.filePath(QStringLiteral("Sequence.lua"))));
-        const QString previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(working.path()));
         FolderPlaces installedOnly;
         installedOnly.appDataFolders = {installed.path()};
         setFolderPlaces(installedOnly);
-        QList<MessageBoxes::Request> boxes;
-        MessageBoxes::setHandlerForTesting([&boxes](const MessageBoxes::Request &request) {
-            boxes.append(request);
-            return QMessageBox::Ok;
-        });
         {
             Widget window;
             QVERIFY(!window.startupOk);
         }
-        MessageBoxes::setHandlerForTesting({});
         setFolderPlaces(FolderPlaces());
-        QDir::setCurrent(previous);
 
         // The schedule file was found in the second folder; only the weather file is missing.
-        QCOMPARE(boxes.size(), 1);
-        QVERIFY(boxes.first().text.contains(QStringLiteral("weathercommon.xml")));
-        const QStringList lines = boxes.first().details.split(QLatin1Char('\n'));
-        QVERIFY(lines.indexOf(QDir::toNativeSeparators(working.path())) > 0);
-        QVERIFY(lines.indexOf(QDir::toNativeSeparators(installed.path())) >
-                lines.indexOf(QDir::toNativeSeparators(working.path())));
+        QCOMPARE(working.boxes.size(), 1);
+        QVERIFY(working.boxes.first().text.contains(QStringLiteral("weathercommon.xml")));
+        const QStringList lines = working.boxes.first().details.split(QLatin1Char('\n'));
+        const qsizetype workingLine = lines.indexOf(QDir::toNativeSeparators(QDir::currentPath()));
+        QVERIFY(workingLine > 0);
+        QVERIFY(lines.indexOf(QDir::toNativeSeparators(installed.path())) > workingLine);
     }
 };
 
