@@ -132,6 +132,8 @@ Widget::Widget()
     setWindowTitle(QStringLiteral("Orvane 타이머 v%1").arg(QStringLiteral(ORVANE_VERSION)));
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    // After the flags, which would undo a restored stay-on-top, and with the grid installed.
+    restoreWindowPlace();
 
     backgroundImage.load(QStringLiteral(":/background.png"));
 

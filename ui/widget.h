@@ -74,6 +74,7 @@ class Widget : public QWidget
     void buildControls();
     void buildTray();
     void loadSettings();
+    void restoreWindowPlace();
     void saveSettings();
 
     void updateClock();
