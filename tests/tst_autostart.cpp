@@ -26,6 +26,13 @@ class AutostartTest : public QObject
     }
 
   private Q_SLOTS:
+    void initTestCase()
+    {
+#ifdef Q_OS_WIN
+        // There the switch is the player's own Run key, which no test may touch.
+        QSKIP("autostart is switched in the player's registry on Windows");
+#endif
+    }
     void init()
     {
         config = std::make_unique<QTemporaryDir>();
@@ -33,7 +40,10 @@ class AutostartTest : public QObject
         qputenv("XDG_CONFIG_HOME", config->path().toLocal8Bit());
         QCOMPARE(autostartLocation(), QDir::toNativeSeparators(entryFile()));
     }
-    void cleanup() { MessageBoxes::setHandlerForTesting({}); }
+    void cleanup()
+    {
+        MessageBoxes::setHandlerForTesting({});
+    }
 
     void execArgumentQuoting_data()
     {
