@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/autostart.h"
+#include "app/endsignals.h"
 #include "app/singleinstance.h"
 #include "app/translations.h"
 #include "data/datafolders.h"
@@ -54,6 +55,8 @@ int runTimer(QApplication &app)
         instance.askRunningToShow();
         return 0;
     }
+    // From here on, a shutdown waits for the event loop and so for the settings to be saved.
+    quitOnEndSignals(&instance);
 
     Widget window;
     if (!window.startupOk)

@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -139,6 +140,24 @@ class SingleInstanceTest : public QObject
         QCOMPARE(another->exitCode(), 0);
         QByteArray nextLog;
         QVERIFY2(waitForOutput(next, kHandedOver, nextLog), nextLog.constData());
+    }
+
+    void timerEndedByTheSystemSavesItsChoices()
+    {
+        QProcess *timer = startTimer();
+        QVERIFY(waitUntilListening());
+        // As at shutdown: SIGTERM, then the timer has a moment to go.
+        timer->terminate();
+        QVERIFY(timer->waitForFinished(30000));
+        QCOMPARE(timer->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(timer->exitCode(), 0);
+        QSettings saved(path(QStringLiteral("bin/OrvaneTimer.ini")), QSettings::IniFormat);
+        QVERIFY(saved.contains(QStringLiteral("global/weatherShow")));
+        QVERIFY(saved.contains(QStringLiteral("window/x")));
+        // It let go of the lock: the next start is the one timer.
+        QProcess *next = startTimer();
+        QVERIFY(waitUntilListening());
+        QCOMPARE(next->state(), QProcess::Running);
     }
 
     void lockOfADeadProcessIsTakenOver()
