@@ -5,7 +5,6 @@
 #include "components/vitrel.h"
 #include "data/datafolders.h"
 #include "data/sequenceloader.h"
-#include "engine/alerts.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "engine/jobboard.h"
@@ -13,6 +12,7 @@
 #include "engine/weekdayeffects.h"
 #include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
+#include "ui/noticecenter.h"
 #include "ui/updateendpoint.h"
 #include "ui/windowgeometry.h"
 #include "weather/forecast.h"
@@ -122,6 +122,7 @@ Widget::Widget()
     buildValueWidgets();
     buildControls();
     buildTray();
+    noticeCenter = new NoticeCenter(&tables, regionNames, alertPopup, trayIcon, settings, this);
     loadSettings();
 
     setLayout(mainGrid);
@@ -437,10 +438,7 @@ void Widget::updateDorrik()
 
 void Widget::updateAlerts()
 {
-    const QString message =
-        alertMessage(gameSeconds, jobCombo->currentIndex(), tables.arbeitSequence);
-    if (!message.isEmpty())
-        alertPopup->showAlert(message);
+    noticeCenter->tick(realTime, gameSeconds, Clock::now(), jobCombo->currentIndex());
 }
 
 void Widget::mousePressEvent(QMouseEvent *event)
