@@ -12,4 +12,4 @@ Q_DECLARE_LOGGING_CATEGORY(
     lcInstance) // orvane.instance: one timer at a time, start with the computer
 Q_DECLARE_LOGGING_CATEGORY(
     lcFolders) // orvane.folders: where the data and settings files are looked for
-Q_DECLARE_LOGGING_CATEGORY(lcNotices)  // orvane.notices: the chime and the voice
+Q_DECLARE_LOGGING_CATEGORY(lcNotices) // orvane.notices: the chime and the voice
