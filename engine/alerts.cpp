@@ -6,8 +6,8 @@ namespace
 {
 
 // Velde 05:30 and 05:50, before the transformation time at 06:00.
-constexpr quint32 kThirtyMinutesBefore = 330;
-constexpr quint32 kTenMinutesBefore = 350;
+constexpr quint32 kThirtyMinutesBefore = kTransformationMinute - 30;
+constexpr quint32 kTenMinutesBefore = kTransformationMinute - 10;
 
 } // namespace
 

@@ -9,12 +9,6 @@ namespace
 constexpr quint32 kGateCloses = 546;
 constexpr quint32 kGateOpens = 1626;
 
-struct RotationPlaces {
-    int current = 0;
-    int next = 0;
-    int afterNext = 0;
-};
-
 RotationPlaces placesForDay(quint32 day, int count)
 {
     RotationPlaces places;
@@ -26,24 +20,46 @@ RotationPlaces placesForDay(quint32 day, int count)
 
 } // namespace
 
+MoongateState moongateState(int count, quint32 epochSeconds, quint32 gameSeconds)
+{
+    MoongateState state;
+    const quint32 day = (epochSeconds - kGateCloses) / kVeldeDaySeconds;
+    state.places = placesForDay(day, count);
+    const quint32 s = gameSeconds;
+    state.open = !(s > kGateCloses && s <= kGateOpens);
+    if (!state.open) {
+        state.secondsLeft = kGateOpens - s;
+    } else {
+        qint64 remaining = qint64(kGateCloses) - qint64(s);
+        if (remaining < 0)
+            remaining += kVeldeDaySeconds;
+        state.secondsLeft = quint32(remaining);
+    }
+    return state;
+}
+
+DorrikState dorrikState(int count, quint32 epochSeconds, quint32 gameSeconds)
+{
+    DorrikState state;
+    state.places = placesForDay(epochSeconds / kVeldeDaySeconds, count);
+    state.secondsLeft = kVeldeDaySeconds - gameSeconds;
+    return state;
+}
+
 MoongateLines moongateLines(const QStringList &destinations, quint32 epochSeconds,
                             quint32 gameSeconds)
 {
     MoongateLines lines;
     if (destinations.isEmpty())
         return lines;
-    const quint32 day = (epochSeconds - kGateCloses) / kVeldeDaySeconds;
-    const RotationPlaces at = placesForDay(day, int(destinations.size()));
-    const quint32 s = gameSeconds;
-    if (s > kGateCloses && s <= kGateOpens) {
+    const MoongateState state = moongateState(int(destinations.size()), epochSeconds, gameSeconds);
+    const RotationPlaces &at = state.places;
+    if (!state.open) {
         lines.current = destinations[at.current] + QStringLiteral(" - 대기 (") +
-                        formatBase60(kGateOpens - s) + QStringLiteral(" 후 열림)");
+                        formatBase60(state.secondsLeft) + QStringLiteral(" 후 열림)");
     } else {
-        qint64 remaining = qint64(kGateCloses) - qint64(s);
-        if (remaining < 0)
-            remaining += kVeldeDaySeconds;
         lines.current = destinations[at.current] + QStringLiteral(" - 열림 (") +
-                        formatBase60(quint32(remaining)) + QStringLiteral(" 후 닫힘)");
+                        formatBase60(state.secondsLeft) + QStringLiteral(" 후 닫힘)");
     }
     lines.next = QStringLiteral(" → ") + destinations[at.next] + QStringLiteral(" → ") +
                  destinations[at.afterNext];
@@ -55,9 +71,10 @@ DorrikLines dorrikLines(const QStringList &places, quint32 epochSeconds, quint32
     DorrikLines lines;
     if (places.isEmpty())
         return lines;
-    const RotationPlaces at = placesForDay(epochSeconds / kVeldeDaySeconds, int(places.size()));
-    lines.current = places[at.current] + QStringLiteral(" - ") +
-                    formatBase60(kVeldeDaySeconds - gameSeconds) + QStringLiteral(" 후 이동");
+    const DorrikState state = dorrikState(int(places.size()), epochSeconds, gameSeconds);
+    const RotationPlaces &at = state.places;
+    lines.current = places[at.current] + QStringLiteral(" - ") + formatBase60(state.secondsLeft) +
+                    QStringLiteral(" 후 이동");
     lines.next = QStringLiteral("→ ") + places[at.next];
     lines.afterNext = QStringLiteral("→ ") + places[at.afterNext];
     return lines;
