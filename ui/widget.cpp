@@ -12,6 +12,7 @@
 #include "engine/weekdayeffects.h"
 #include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
+#include "ui/plannerwindow.h"
 #include "ui/windowgeometry.h"
 #include "weather/forecast.h"
 #include "weather/regions.h"
@@ -116,6 +117,7 @@ Widget::~Widget()
     // Top-level windows without parent: they must not outlive the window that drives them.
     delete alertPopup;
     delete weatherWindow;
+    delete plannerWindow;
 }
 
 void Widget::checkWeatherData()

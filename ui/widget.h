@@ -26,6 +26,7 @@ class QSettings;
 class QSlider;
 class QToolButton;
 class QVBoxLayout;
+class PlannerWindow;
 class Vitrel;
 class WeatherWidget;
 
@@ -54,6 +55,7 @@ class Widget : public QWidget
     void changeOpacity(int opacity);
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     void receivedDone(bool value);
+    void showPlanner();
 
   protected:
     void timerEvent(QTimerEvent *event) override;
@@ -136,6 +138,7 @@ class Widget : public QWidget
     AlertWidget *alertPopup = nullptr;
     COrvaneWeather *weatherModel = nullptr;
     WeatherWidget *weatherWindow = nullptr;
+    PlannerWindow *plannerWindow = nullptr;
     bool transparentNoticePending = true;
     bool dragging = false;
     // What the settings said at start, written back when a box got no items to choose from.

@@ -4,7 +4,9 @@
 
 #include "components/httpinformation.h"
 #include "components/vitrel.h"
+#include "engine/clock.h"
 #include "ui/messageboxes.h"
+#include "ui/plannerwindow.h"
 #include "ui/updatewindow.h"
 #include "weather/weatherwidget.h"
 
@@ -64,6 +66,8 @@ void Widget::buildTray()
     trayMenu->addAction(transparentAction);
     QMenu *weatherMenu = trayMenu->addMenu(QStringLiteral("날씨 윈도우"));
     weatherMenu->setObjectName(QStringLiteral("weatherMenu"));
+    trayMenu->addAction(QStringLiteral("일정표(&P)"), this, &Widget::showPlanner)
+        ->setObjectName(QStringLiteral("plannerAction"));
     trayMenu->addSeparator();
     trayMenu->addAction(exitAction);
 
@@ -158,6 +162,23 @@ void Widget::receivedDone(bool value)
     notes->notesBrowser->setHtml(httpInformation->html());
     notes->setWindowTitle(QStringLiteral("업데이트 확인"));
     notes->show();
+}
+
+void Widget::showPlanner()
+{
+    if (!plannerWindow) {
+        PlannerWindow::Sources sources;
+        sources.tables = tables;
+        // The schedules count by the corrected clock and the job chosen in this window.
+        sources.scheduleNow = [this] {
+            return Clock::now().addSecs(httpInformation->offsetSeconds());
+        };
+        sources.chosenJob = [this] { return jobCombo->currentIndex(); };
+        plannerWindow = new PlannerWindow(std::move(sources));
+    }
+    plannerWindow->show();
+    plannerWindow->raise();
+    plannerWindow->activateWindow();
 }
 
 void Widget::closeEvent(QCloseEvent *event)
