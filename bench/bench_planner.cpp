@@ -108,6 +108,18 @@ int main(int argc, char *argv[])
     });
     std::printf("planner window open (6 h agenda, 36-slot timeline): %.1f ms\n", open);
     if (hold < 0) {
+        auto *agendaSpan = window->findChild<QComboBox *>(QStringLiteral("agendaSpanCombo"));
+        double week = 1e300;
+        for (int round = 0; round < 3; ++round) {
+            agendaSpan->setCurrentIndex(0);
+            QCoreApplication::processEvents();
+            const auto t0 = Steady::now();
+            agendaSpan->setCurrentIndex(agendaSpan->count() - 1);
+            QCoreApplication::processEvents();
+            week = std::min(week, msSince(t0));
+        }
+        std::printf("agenda tab switched to 7 days (%lld rows): %.1f ms\n",
+                    qlonglong(window->shownEntries().size()), week);
         window->findChild<QTabWidget *>(QStringLiteral("plannerTabs"))->setCurrentIndex(1);
         auto *span = window->findChild<QComboBox *>(QStringLiteral("timelineSpanCombo"));
         double wide = 1e300;

@@ -134,7 +134,7 @@ void PlannerWindowTest::agendaListsTheComingHours()
     QCOMPARE(table->item(1, 3)->text(), QStringLiteral("등대지기 아르바이트 종료 (선택)"));
     QCOMPARE(table->item(1, 0)->data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("등대지기 아르바이트 종료 (선택한 아르바이트), 12/07 00:09:00, "
-                            "Velde 06:00, 00:01:00 후"));
+                            "Velde 06:00"));
     QVERIFY(table->item(1, 0)->font().bold());
     QVERIFY(!table->item(0, 0)->font().bold());
 

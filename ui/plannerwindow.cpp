@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -215,6 +216,8 @@ QWidget *PlannerWindow::buildAgendaTab()
     layout->addLayout(bottom);
 
     connect(spanCombo, &QComboBox::currentIndexChanged, this, [this] { fillAgenda(); });
+    connect(agendaTable->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { updateCountdowns(); });
     for (QCheckBox *box :
          {moongateCheck, transformationCheck, jobsCheck, chosenJobCheck, dorrikCheck, weekdayCheck})
         connect(box, &QCheckBox::toggled, this, [this] { fillAgenda(); });
@@ -335,6 +338,10 @@ void PlannerWindow::fillAgenda()
         const QString title =
             agendaEntryTitle(entry) + (entry.chosen ? QStringLiteral(" (선택)") : QString());
         const QString texts[] = {clockText(entry.at), velde, QString(), title};
+        const QString spoken = agendaEntryTitle(entry) +
+                               (entry.chosen ? QStringLiteral(" (선택한 아르바이트)") : QString()) +
+                               QStringLiteral(", ") + clockText(entry.at) +
+                               QStringLiteral(", Velde ") + agendaVeldeTime(entry);
         for (int column = 0; column < 4; ++column) {
             auto *item = new QTableWidgetItem(texts[column]);
             if (entry.chosen) {
@@ -345,10 +352,17 @@ void PlannerWindow::fillAgenda()
             }
             if (column == 3 && entry.kind == AgendaKind::WeekdayChanges)
                 item->setToolTip(entry.detail);
+            // A screen reader reads the whole entry from any of its cells but the countdown,
+            // which reads itself.
+            if (column != 2)
+                item->setData(Qt::AccessibleTextRole, spoken);
             agendaTable->setItem(row, column, item);
         }
     }
-    updateCountdowns();
+    const QDateTime now = sources.scheduleNow();
+    for (int row = 0; row < entries.size(); ++row)
+        agendaTable->item(row, 2)->setText(agendaCountdown(now.secsTo(entries[row].at)) +
+                                           QStringLiteral(" 후"));
     agendaTable->setUpdatesEnabled(true);
 
     agendaSummary->setText(entries.isEmpty()
@@ -362,23 +376,18 @@ void PlannerWindow::fillAgenda()
 
 void PlannerWindow::updateCountdowns()
 {
+    // Only the rows in sight: a week holds thousands; scrolling brings the others up to date.
+    const int top = std::max(agendaTable->rowAt(0), 0);
+    int bottom = agendaTable->rowAt(agendaTable->viewport()->height() - 1);
+    if (bottom < 0)
+        bottom = int(entries.size()) - 1;
     const QDateTime now = sources.scheduleNow();
-    for (int row = 0; row < entries.size(); ++row) {
-        const AgendaEntry &entry = entries[row];
-        const QString countdown = agendaCountdown(now.secsTo(entry.at)) + QStringLiteral(" 후");
+    for (int row = top; row <= bottom && row < entries.size(); ++row) {
         QTableWidgetItem *item = agendaTable->item(row, 2);
-        if (!item)
-            continue;
-        if (item->text() != countdown)
+        const QString countdown =
+            agendaCountdown(now.secsTo(entries[row].at)) + QStringLiteral(" 후");
+        if (item && item->text() != countdown)
             item->setText(countdown);
-        // A screen reader reads a row as one sentence from whichever cell has the focus.
-        const QString spoken = agendaEntryTitle(entry) +
-                               (entry.chosen ? QStringLiteral(" (선택한 아르바이트)") : QString()) +
-                               QStringLiteral(", ") + clockText(entry.at) +
-                               QStringLiteral(", Velde ") + agendaVeldeTime(entry) +
-                               QStringLiteral(", ") + countdown;
-        for (int column = 0; column < 4; ++column)
-            agendaTable->item(row, column)->setData(Qt::AccessibleTextRole, spoken);
     }
 }
 
@@ -542,13 +551,18 @@ void PlannerWindow::timerEvent(QTimerEvent *event)
         QWidget::timerEvent(event);
         return;
     }
-    // A passed entry leaves the list; the timeline moves on with the slot.
+    // A passed entry leaves the list; every ten minutes the list is made anew, reaching as far
+    // ahead again. The timeline moves on with the slot.
     const QDateTime now = sources.scheduleNow();
-    const bool agendaStale = !entries.isEmpty() && now.secsTo(entries.first().at) < 0;
-    if (agendaStale)
+    if (agendaFrom.secsTo(now) >= 600) {
         fillAgenda();
-    else
+    } else {
+        while (!entries.isEmpty() && now.secsTo(entries.first().at) < 0) {
+            entries.removeFirst();
+            agendaTable->removeRow(0);
+        }
         updateCountdowns();
+    }
     if (Clock::now().toSecsSinceEpoch() >= timelineFirstSlot + kWeatherSlotSeconds)
         fillTimeline();
 }
