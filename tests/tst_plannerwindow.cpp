@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,37 +125,41 @@ void PlannerWindowTest::agendaListsTheComingHours()
     QCOMPARE(tabs->tabText(1), QStringLiteral("날씨 타임라인"));
 
     const QList<AgendaEntry> expected = buildAgenda(fixtureTables(), kNow, 6 * 3600, 1);
-    auto *table = child<QTableWidget>(*window, "agendaTable");
+    const QAbstractItemModel *table = child<QTableView>(*window, "agendaTable")->model();
+    const auto cell = [table](int row, int column, int role = Qt::DisplayRole) {
+        return table->index(row, column).data(role);
+    };
     QCOMPARE(table->rowCount(), expected.size());
-    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("12/07 00:09:00"));
-    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("Velde 06:00"));
-    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("00:01:00 후"));
-    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("변신 시간"));
+    QCOMPARE(cell(0, 0).toString(), QStringLiteral("12/07 00:09:00"));
+    QCOMPARE(cell(0, 1).toString(), QStringLiteral("Velde 06:00"));
+    QCOMPARE(cell(0, 2).toString(), QStringLiteral("00:01:00 후"));
+    QCOMPARE(cell(0, 3).toString(), QStringLiteral("변신 시간"));
+    QCOMPARE(table->headerData(2, Qt::Horizontal).toString(), QStringLiteral("남은 시간"));
     // The chosen job's rows are marked, in the text and for a screen reader.
-    QCOMPARE(table->item(1, 3)->text(), QStringLiteral("등대지기 아르바이트 종료 (선택)"));
-    QCOMPARE(table->item(1, 0)->data(Qt::AccessibleTextRole).toString(),
+    QCOMPARE(cell(1, 3).toString(), QStringLiteral("등대지기 아르바이트 종료 (선택)"));
+    QCOMPARE(cell(1, 0, Qt::AccessibleTextRole).toString(),
              QStringLiteral("등대지기 아르바이트 종료 (선택한 아르바이트), 12/07 00:09:00, "
-                            "Velde 06:00"));
-    QVERIFY(table->item(1, 0)->font().bold());
-    QVERIFY(!table->item(0, 0)->font().bold());
+                            "Velde 06:00, 00:01:00 후"));
+    QVERIFY(cell(1, 0, Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!cell(0, 0, Qt::FontRole).value<QFont>().bold());
 
     // A minute on, the countdowns follow; once the first entry has passed, it leaves the list.
     Clock::setNowForTesting([] { return kNow.addSecs(59); });
     QTest::qWait(1100); // one tick of the shown window
     window->show();
-    QTRY_COMPARE(table->item(0, 2)->text(), QStringLiteral("00:00:01 후"));
+    QTRY_COMPARE(cell(0, 2).toString(), QStringLiteral("00:00:01 후"));
     Clock::setNowForTesting([] { return kNow.addSecs(61); });
-    QTRY_COMPARE(table->item(0, 3)->text(), QStringLiteral("문게이트 닫힘: 은모래항"));
+    QTRY_COMPARE(cell(0, 3).toString(), QStringLiteral("문게이트 닫힘: 은모래항"));
 }
 
 void PlannerWindowTest::filtersNarrowTheList()
 {
     auto window = makeWindow(0);
-    auto *table = child<QTableWidget>(*window, "agendaTable");
+    const QAbstractItemModel *table = child<QTableView>(*window, "agendaTable")->model();
     const auto titles = [table] {
         QStringList list;
         for (int row = 0; row < table->rowCount(); ++row)
-            list << table->item(row, 3)->text();
+            list << table->index(row, 3).data().toString();
         return list;
     };
     for (const char *name : {"transformationFilter", "jobsFilter", "dorrikFilter", "weekdayFilter"})

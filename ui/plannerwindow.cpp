@@ -4,6 +4,7 @@
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "engine/icalendar.h"
+#include "ui/agendamodel.h"
 #include "ui/messageboxes.h"
 #include "weather/forecast.h"
 #include "weather/regions.h"
@@ -23,10 +24,10 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -57,7 +58,6 @@ const WeatherChoice kWeatherChoices[] = {
 };
 
 const QColor kPresentColumn(255, 236, 170);
-const QColor kChosenRow(226, 240, 255);
 
 QString u(const char *text)
 {
@@ -174,11 +174,11 @@ QWidget *PlannerWindow::buildAgendaTab()
         filters->addWidget(box);
     filters->addStretch();
 
-    agendaTable = new QTableWidget(0, 4);
+    agendaModel = new AgendaModel(this);
+    agendaTable = new QTableView;
     agendaTable->setObjectName(QStringLiteral("agendaTable"));
     agendaTable->setAccessibleName(QStringLiteral("일정 목록"));
-    agendaTable->setHorizontalHeaderLabels({QStringLiteral("현실 시간"), QStringLiteral("Velde"),
-                                            QStringLiteral("남은 시간"), QStringLiteral("일정")});
+    agendaTable->setModel(agendaModel);
     agendaTable->verticalHeader()->hide();
     agendaTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     agendaTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -216,8 +216,6 @@ QWidget *PlannerWindow::buildAgendaTab()
     layout->addLayout(bottom);
 
     connect(spanCombo, &QComboBox::currentIndexChanged, this, [this] { fillAgenda(); });
-    connect(agendaTable->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { updateCountdowns(); });
     for (QCheckBox *box :
          {moongateCheck, transformationCheck, jobsCheck, chosenJobCheck, dorrikCheck, weekdayCheck})
         connect(box, &QCheckBox::toggled, this, [this] { fillAgenda(); });
@@ -327,68 +325,21 @@ void PlannerWindow::fillAgenda()
 {
     agendaFrom = sources.scheduleNow();
     const qint64 hours = spanCombo->currentData().toInt();
-    entries =
-        buildAgenda(sources.tables, agendaFrom, hours * 3600, sources.chosenJob(), chosenFilter());
-
-    agendaTable->setUpdatesEnabled(false);
-    agendaTable->setRowCount(int(entries.size()));
-    for (int row = 0; row < entries.size(); ++row) {
-        const AgendaEntry &entry = entries[row];
-        const QString velde = QStringLiteral("Velde ") + agendaVeldeTime(entry);
-        const QString title =
-            agendaEntryTitle(entry) + (entry.chosen ? QStringLiteral(" (선택)") : QString());
-        const QString texts[] = {clockText(entry.at), velde, QString(), title};
-        const QString spoken = agendaEntryTitle(entry) +
-                               (entry.chosen ? QStringLiteral(" (선택한 아르바이트)") : QString()) +
-                               QStringLiteral(", ") + clockText(entry.at) +
-                               QStringLiteral(", Velde ") + agendaVeldeTime(entry);
-        for (int column = 0; column < 4; ++column) {
-            auto *item = new QTableWidgetItem(texts[column]);
-            if (entry.chosen) {
-                item->setBackground(kChosenRow);
-                QFont bold = item->font();
-                bold.setBold(true);
-                item->setFont(bold);
-            }
-            if (column == 3 && entry.kind == AgendaKind::WeekdayChanges)
-                item->setToolTip(entry.detail);
-            // A screen reader reads the whole entry from any of its cells but the countdown,
-            // which reads itself.
-            if (column != 2)
-                item->setData(Qt::AccessibleTextRole, spoken);
-            agendaTable->setItem(row, column, item);
-        }
-    }
-    const QDateTime now = sources.scheduleNow();
-    for (int row = 0; row < entries.size(); ++row)
-        agendaTable->item(row, 2)->setText(agendaCountdown(now.secsTo(entries[row].at)) +
-                                           QStringLiteral(" 후"));
-    agendaTable->setUpdatesEnabled(true);
-
-    agendaSummary->setText(entries.isEmpty()
-                               ? QStringLiteral("이 기간에 일정이 없습니다.")
-                               : QStringLiteral("%1개 일정, %2부터 %3까지")
-                                     .arg(entries.size())
-                                     .arg(clockText(agendaFrom))
-                                     .arg(clockText(agendaFrom.addSecs(hours * 3600))));
-    exportButton->setEnabled(!entries.isEmpty());
+    agendaModel->setEntries(
+        buildAgenda(sources.tables, agendaFrom, hours * 3600, sources.chosenJob(), chosenFilter()),
+        agendaFrom);
+    const int count = agendaModel->rowCount();
+    agendaSummary->setText(count == 0 ? QStringLiteral("이 기간에 일정이 없습니다.")
+                                      : QStringLiteral("%1개 일정, %2부터 %3까지")
+                                            .arg(count)
+                                            .arg(clockText(agendaFrom))
+                                            .arg(clockText(agendaFrom.addSecs(hours * 3600))));
+    exportButton->setEnabled(count > 0);
 }
 
-void PlannerWindow::updateCountdowns()
+const QList<AgendaEntry> &PlannerWindow::shownEntries() const
 {
-    // Only the rows in sight: a week holds thousands; scrolling brings the others up to date.
-    const int top = std::max(agendaTable->rowAt(0), 0);
-    int bottom = agendaTable->rowAt(agendaTable->viewport()->height() - 1);
-    if (bottom < 0)
-        bottom = int(entries.size()) - 1;
-    const QDateTime now = sources.scheduleNow();
-    for (int row = top; row <= bottom && row < entries.size(); ++row) {
-        QTableWidgetItem *item = agendaTable->item(row, 2);
-        const QString countdown =
-            agendaCountdown(now.secsTo(entries[row].at)) + QStringLiteral(" 후");
-        if (item && item->text() != countdown)
-            item->setText(countdown);
-    }
+    return agendaModel->entries();
 }
 
 QIcon PlannerWindow::weatherIcon(int type, bool day, int rainLevel)
@@ -519,7 +470,7 @@ void PlannerWindow::searchWeather()
 
 QByteArray PlannerWindow::calendarFile() const
 {
-    return agendaToICalendar(entries, reminderCombo->currentData().toInt(),
+    return agendaToICalendar(shownEntries(), reminderCombo->currentData().toInt(),
                              QDateTime::currentDateTimeUtc());
 }
 
@@ -554,15 +505,10 @@ void PlannerWindow::timerEvent(QTimerEvent *event)
     // A passed entry leaves the list; every ten minutes the list is made anew, reaching as far
     // ahead again. The timeline moves on with the slot.
     const QDateTime now = sources.scheduleNow();
-    if (agendaFrom.secsTo(now) >= 600) {
+    if (agendaFrom.secsTo(now) >= 600)
         fillAgenda();
-    } else {
-        while (!entries.isEmpty() && now.secsTo(entries.first().at) < 0) {
-            entries.removeFirst();
-            agendaTable->removeRow(0);
-        }
-        updateCountdowns();
-    }
+    else
+        agendaModel->advanceTo(now);
     if (Clock::now().toSecsSinceEpoch() >= timelineFirstSlot + kWeatherSlotSeconds)
         fillTimeline();
 }

@@ -12,12 +12,14 @@
 
 #include <functional>
 
+class AgendaModel;
 class COrvaneWeather;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QTableView;
 class QTableWidget;
 class QTabWidget;
 
@@ -51,7 +53,7 @@ class PlannerWindow : public QWidget
     void refresh();
 
     // The agenda as the filters show it, and the file the export button writes.
-    const QList<AgendaEntry> &shownEntries() const { return entries; }
+    const QList<AgendaEntry> &shownEntries() const;
     QByteArray calendarFile() const;
 
     // Finds the next stretch of the chosen weather and shows it; the result label says what.
@@ -67,14 +69,12 @@ class PlannerWindow : public QWidget
     QWidget *buildTimelineTab();
     void fillAgenda();
     void fillTimeline();
-    void updateCountdowns();
     void exportCalendar();
     unsigned chosenFilter() const;
     QIcon weatherIcon(int type, bool day, int rainLevel);
 
     Sources sources;
     QList<COrvaneWeather *> models;
-    QList<AgendaEntry> entries;
     QDateTime agendaFrom;
     QHash<quint64, QIcon> iconCache;
     QBasicTimer tickTimer;
@@ -89,7 +89,8 @@ class PlannerWindow : public QWidget
     QCheckBox *weekdayCheck = nullptr;
     QComboBox *reminderCombo = nullptr;
     QPushButton *exportButton = nullptr;
-    QTableWidget *agendaTable = nullptr;
+    AgendaModel *agendaModel = nullptr;
+    QTableView *agendaTable = nullptr;
     QLabel *agendaSummary = nullptr;
 
     QComboBox *slotCombo = nullptr;
