@@ -203,11 +203,14 @@ CommandResult runAgendaCommand(const QStringList &arguments)
     QDateTime from = Clock::now();
     if (parser.isSet(at)) {
         const QString text = parser.value(at).trimmed();
-        from = QDateTime::fromString(text, QString::fromLatin1(kTimeFormat));
-        if (!from.isValid())
+        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
+        if (text.size() != 19 || text.at(10) != QLatin1Char(' ') || !date.isValid() ||
+            !time.isValid())
             return refuse(QStringLiteral("--at 은 \"YYYY-MM-DD HH:MM:SS\" 형식입니다: ") + text);
+        from = QDateTime(date, time);
         // A wall-clock time skipped by a daylight-saving change would silently become another.
-        if (from.toString(QString::fromLatin1(kTimeFormat)) != text)
+        if (!from.isValid() || from.date() != date || from.time() != time)
             return refuse(QStringLiteral("이 시간대에 없는 시각입니다: ") + text);
     }
     from = from.addMSecs(-from.time().msec());

@@ -264,6 +264,12 @@ void AgendaCommandTest::runsHeadlessWithoutTouchingTheSettings()
     QVERIFY(run.waitForFinished(30000));
     QCOMPARE(run.exitCode(), 2);
     QVERIFY(QString::fromUtf8(run.readAllStandardError()).contains(QStringLiteral("--hours")));
+    // Berlin's clocks skip from 02:00 to 03:00 that night.
+    run.start(program, {"--agenda", "--at", "2026-03-29 02:30:00"});
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitCode(), 2);
+    QVERIFY(QString::fromUtf8(run.readAllStandardError())
+                .contains(QStringLiteral("이 시간대에 없는 시각입니다: 2026-03-29 02:30:00")));
     QCOMPARE(fileDigest(ini), before);
 }
 
