@@ -72,3 +72,26 @@ void writeChoices(QSettings &settings, const StoredChoices &choices)
     settings.endGroup();
     settings.sync();
 }
+
+PlannerLook readPlannerLook(QSettings &settings)
+{
+    PlannerLook look;
+    settings.allKeys(); // makes status() speak for the whole file
+    if (settings.status() != QSettings::NoError)
+        return look;
+    const auto within = [&settings](const char *key, int low, int high) {
+        const int value = readInt(settings, QStringLiteral("planner/") + QLatin1String(key));
+        return value >= low && value <= high ? value : 0;
+    };
+    look.width = within("width", 0, 100000);
+    look.height = within("height", 0, 100000);
+    look.tab = within("tab", 0, 1);
+    return look;
+}
+
+void writePlannerLook(QSettings &settings, const PlannerLook &look)
+{
+    settings.setValue(QStringLiteral("planner/width"), look.width);
+    settings.setValue(QStringLiteral("planner/height"), look.height);
+    settings.setValue(QStringLiteral("planner/tab"), look.tab);
+}

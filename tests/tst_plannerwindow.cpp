@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -82,6 +83,7 @@ class PlannerWindowTest : public QObject
     void searchFindsTheNextStretch();
     void exportWritesTheCalendarFile();
     void exportFailureIsReported();
+    void remembersSizeAndTab();
     void trayItemOpensItInAgreementWithTheRows();
 
   private:
@@ -286,6 +288,41 @@ void PlannerWindowTest::exportFailureIsReported()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].title, QStringLiteral("오류"));
     QVERIFY(boxes[0].text.startsWith(QStringLiteral("달력 파일을 저장하지 못했습니다.")));
+}
+
+void PlannerWindowTest::remembersSizeAndTab()
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("OrvaneTimer.ini")), QSettings::IniFormat);
+    const auto open = [&settings] {
+        PlannerWindow::Sources sources;
+        sources.tables = fixtureTables();
+        sources.settings = &settings;
+        return std::make_unique<PlannerWindow>(std::move(sources));
+    };
+
+    auto first = open();
+    const QSize fitted = first->size();
+    QCOMPARE(child<QTabWidget>(*first, "plannerTabs")->currentIndex(), 0);
+    first->resize(700, 500);
+    child<QTabWidget>(*first, "plannerTabs")->setCurrentIndex(PlannerWindow::TimelineTab);
+    first.reset();
+    QCOMPARE(settings.value(QStringLiteral("planner/width")).toInt(), 700);
+    QCOMPARE(settings.value(QStringLiteral("planner/tab")).toInt(), 1);
+    // The four specified choices stay as they were: none written.
+    QVERIFY(!settings.contains(QStringLiteral("global/arbeit")));
+
+    auto second = open();
+    QCOMPARE(second->size(), QSize(700, 500));
+    QCOMPARE(child<QTabWidget>(*second, "plannerTabs")->currentIndex(), 1);
+    second.reset();
+
+    // Values no window could have fall back to the fitted size and the first tab.
+    settings.setValue(QStringLiteral("planner/width"), -5);
+    settings.setValue(QStringLiteral("planner/tab"), 7);
+    auto third = open();
+    QCOMPARE(third->size(), fitted);
+    QCOMPARE(child<QTabWidget>(*third, "plannerTabs")->currentIndex(), 0);
 }
 
 // Opened from the tray of the running timer, the planner counts down to the same instants as the

@@ -1,6 +1,7 @@
 #include "ui/plannerwindow.h"
 
 #include "components/orvaneweather.h"
+#include "data/settingsfile.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "engine/icalendar.h"
@@ -137,11 +138,35 @@ PlannerWindow::PlannerWindow(Sources givenSources, QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         fit = fit.boundedTo(screen->availableGeometry().size() * 0.9);
     resize(fit);
+    restoreLook();
 }
 
 PlannerWindow::~PlannerWindow()
 {
+    storeLook();
     qDeleteAll(models);
+}
+
+void PlannerWindow::restoreLook()
+{
+    if (!sources.settings)
+        return;
+    const PlannerLook look = readPlannerLook(*sources.settings);
+    tabs->setCurrentIndex(look.tab);
+    if (look.width > 0 && look.height > 0) {
+        QSize size(look.width, look.height);
+        // A size kept from a larger screen still fits this one.
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().size());
+        resize(size.expandedTo(minimumSizeHint()));
+    }
+}
+
+void PlannerWindow::storeLook()
+{
+    if (!sources.settings)
+        return;
+    writePlannerLook(*sources.settings, PlannerLook{width(), height(), tabs->currentIndex()});
 }
 
 QWidget *PlannerWindow::buildAgendaTab()
@@ -525,5 +550,6 @@ void PlannerWindow::showEvent(QShowEvent *event)
 void PlannerWindow::hideEvent(QHideEvent *event)
 {
     tickTimer.stop();
+    storeLook();
     QWidget::hideEvent(event);
 }

@@ -18,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QSettings;
 class QSpinBox;
 class QTableView;
 class QTableWidget;
@@ -42,6 +43,9 @@ class PlannerWindow : public QWidget
         // Asks where to save the calendar file (the suggested name given); empty for the
         // toolkit's save dialog. An empty answer cancels.
         std::function<QString(QWidget *parent, const QString &suggested)> chooseFile;
+        // Where the window's size and tab are kept between runs (the timer's settings); may be
+        // null. Written when the window hides or goes; the timer saves the file.
+        QSettings *settings = nullptr;
     };
 
     explicit PlannerWindow(Sources sources, QWidget *parent = nullptr);
@@ -71,6 +75,8 @@ class PlannerWindow : public QWidget
     void fillTimeline();
     void exportCalendar();
     unsigned chosenFilter() const;
+    void restoreLook();
+    void storeLook();
     QIcon weatherIcon(int type, bool day, int rainLevel);
 
     Sources sources;

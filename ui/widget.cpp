@@ -109,6 +109,7 @@ Widget::Widget()
 
 Widget::~Widget()
 {
+    delete plannerWindow; // keeps its size and tab in the settings saved next
     saveSettings();
     delete vitrel;
     delete weatherModel;
@@ -117,7 +118,6 @@ Widget::~Widget()
     // Top-level windows without parent: they must not outlive the window that drives them.
     delete alertPopup;
     delete weatherWindow;
-    delete plannerWindow;
 }
 
 void Widget::checkWeatherData()

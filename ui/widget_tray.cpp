@@ -174,6 +174,7 @@ void Widget::showPlanner()
             return Clock::now().addSecs(httpInformation->offsetSeconds());
         };
         sources.chosenJob = [this] { return jobCombo->currentIndex(); };
+        sources.settings = settings;
         plannerWindow = new PlannerWindow(std::move(sources));
     }
     plannerWindow->show();
