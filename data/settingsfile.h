@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settingkey.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -13,13 +15,33 @@ struct StoredChoices {
     int weatherAlign = 0; // 0 left edge, anything else right edge
 };
 
-// How the planner window looked when it last closed, in the group "planner"; 0 for a size
-// never kept.
+// The rows of the group "global". Their names, defaults and meaning are fixed: files written by
+// every earlier version read the same. New choices go in groups of their own.
+namespace GlobalKeys
+{
+// An index outside the job box leaves it without a selection until the first tick.
+inline const IntSetting arbeit{"global", "arbeit", 0};
+inline const IntSetting weather{"global", "weather", 0};
+inline const BoolSetting weatherShow{"global", "weatherShow", true};
+// 0 puts the weather window at the left edge; any other value leaves it at the right.
+inline const IntSetting weatherAlign{"global", "weatherAlign", 0};
+} // namespace GlobalKeys
+
+// The planner window's rows: its size and tab when it last closed. A size of 0 was never kept.
+namespace PlannerKeys
+{
+inline const IntSetting width{"planner", "width", 0, 0, 100000};
+inline const IntSetting height{"planner", "height", 0, 0, 100000};
+// 0 the agenda, 1 the weather timeline.
+inline const IntSetting tab{"planner", "tab", 0, 0, 1};
+} // namespace PlannerKeys
+
 struct PlannerLook {
     int width = 0;
     int height = 0;
-    int tab = 0; // 0 agenda, 1 weather timeline
+    int tab = 0;
 };
+// Reading never touches the file; writing only sets the rows, the timer saves the file.
 PlannerLook readPlannerLook(QSettings &settings);
 void writePlannerLook(QSettings &settings, const PlannerLook &look);
 
