@@ -1,4 +1,5 @@
 #include "app/agendacommand.h"
+#include "tests/support/datafolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #include <ctime>
 
@@ -51,24 +54,22 @@ class AgendaCommandTest : public QObject
     void runsHeadlessWithoutTouchingTheSettings();
 
   private:
-    QTemporaryDir folder;
-    QString previousFolder;
+    std::unique_ptr<TestDataFolder> folder;
 };
 
 void AgendaCommandTest::initTestCase()
 {
     qputenv("TZ", "Asia/Seoul");
     tzset();
-    QVERIFY(folder.isValid());
-    QVERIFY(QFile::copy(QStringLiteral(TEST_FIXTURES "/mainwindow/Sequence.lua"),
-                        folder.filePath(QStringLiteral("Sequence.lua"))));
-    previousFolder = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    folder = std::make_unique<TestDataFolder>();
+    QVERIFY(folder->isValid());
+    QVERIFY(folder->copy(QStringLiteral(TEST_FIXTURES "/mainwindow/Sequence.lua"),
+                         QStringLiteral("Sequence.lua")));
 }
 
 void AgendaCommandTest::cleanupTestCase()
 {
-    QDir::setCurrent(previousFolder);
+    folder.reset();
 }
 
 void AgendaCommandTest::recognisesItsOwnOptions_data()
@@ -225,7 +226,7 @@ void AgendaCommandTest::brokenScheduleFile()
     broken.write("moongateSequence = {");
     broken.close();
     const CommandResult garbled = runAgendaCommand(args({"--agenda"}));
-    QDir::setCurrent(folder.path());
+    QDir::setCurrent(folder->filePath(QString()));
 
     for (const CommandResult &result : {missing, garbled}) {
         QCOMPARE(result.status, 1);
@@ -250,7 +251,7 @@ void AgendaCommandTest::runsHeadlessWithoutTouchingTheSettings()
     env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
     QProcess run;
     run.setProcessEnvironment(env);
-    run.setWorkingDirectory(folder.path());
+    run.setWorkingDirectory(folder->filePath(QString()));
     run.start(program, {"--agenda", "--format", "json", "--at", "2026-07-13 23:50:00"});
     QVERIFY(run.waitForFinished(30000));
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);

@@ -2,6 +2,7 @@
 #include "data/settingsfile.h"
 #include "engine/agenda.h"
 #include "engine/clock.h"
+#include "tests/support/datafolder.h"
 #include "ui/messageboxes.h"
 #include "ui/plannerwindow.h"
 #include "ui/widget.h"
@@ -88,23 +89,16 @@ class PlannerWindowTest : public QObject
 
   private:
     std::unique_ptr<PlannerWindow> makeWindow(int chosenJob = 0);
-    QList<MessageBoxes::Request> boxes;
 };
 
 void PlannerWindowTest::init()
 {
     Clock::setNowForTesting([] { return kNow; });
-    boxes.clear();
-    MessageBoxes::setHandlerForTesting([this](const MessageBoxes::Request &request) {
-        boxes.append(request);
-        return QMessageBox::Ok;
-    });
 }
 
 void PlannerWindowTest::cleanup()
 {
     Clock::setNowForTesting({});
-    MessageBoxes::setHandlerForTesting({});
 }
 
 std::unique_ptr<PlannerWindow> PlannerWindowTest::makeWindow(int chosenJob)
@@ -255,7 +249,7 @@ void PlannerWindowTest::searchFindsTheNextStretch()
 
 void PlannerWindowTest::exportWritesTheCalendarFile()
 {
-    QTemporaryDir dir;
+    TestDataFolder dir;
     const QString path = dir.filePath(QStringLiteral("일정.ics"));
     PlannerWindow::Sources sources;
     sources.tables = fixtureTables();
@@ -273,11 +267,12 @@ void PlannerWindowTest::exportWritesTheCalendarFile()
     QVERIFY(ics.startsWith("BEGIN:VCALENDAR\r\n"));
     QCOMPARE(ics.count("BEGIN:VEVENT"), window.shownEntries().size());
     QCOMPARE(ics.count("TRIGGER:-PT10M"), window.shownEntries().size());
-    QVERIFY(boxes.isEmpty());
+    QVERIFY(dir.boxes.isEmpty());
 }
 
 void PlannerWindowTest::exportFailureIsReported()
 {
+    TestDataFolder dir;
     PlannerWindow::Sources sources;
     sources.tables = fixtureTables();
     sources.chooseFile = [](QWidget *, const QString &) {
@@ -285,9 +280,9 @@ void PlannerWindowTest::exportFailureIsReported()
     };
     PlannerWindow window(std::move(sources));
     QTest::mouseClick(child<QPushButton>(window, "exportButton"), Qt::LeftButton);
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].title, QStringLiteral("오류"));
-    QVERIFY(boxes[0].text.startsWith(QStringLiteral("달력 파일을 저장하지 못했습니다.")));
+    QCOMPARE(dir.boxes.size(), 1);
+    QCOMPARE(dir.boxes[0].title, QStringLiteral("오류"));
+    QVERIFY(dir.boxes[0].text.startsWith(QStringLiteral("달력 파일을 저장하지 못했습니다.")));
 }
 
 void PlannerWindowTest::remembersSizeAndTab()
@@ -329,12 +324,10 @@ void PlannerWindowTest::remembersSizeAndTab()
 // main window's rows at the same moment.
 void PlannerWindowTest::trayItemOpensItInAgreementWithTheRows()
 {
-    QTemporaryDir dir;
+    TestDataFolder dir;
     for (const char *name : {"weathercommon.xml", "Sequence.lua"})
-        QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DIR "/") + QString::fromLatin1(name),
-                            dir.filePath(QString::fromLatin1(name))));
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+        QVERIFY(dir.copy(QStringLiteral(SAMPLE_DIR "/") + QString::fromLatin1(name),
+                         QString::fromLatin1(name)));
     QFile::remove(settingsFilePath());
 
     for (qint64 offset : {qint64(0), qint64(700), qint64(1700), qint64(2150)}) {
@@ -385,7 +378,7 @@ void PlannerWindowTest::trayItemOpensItInAgreementWithTheRows()
         QVERIFY(chosen.chosen);
         QCOMPARE(now.secsTo(chosen.at), rowCountdown(job));
     }
-    QDir::setCurrent(previous);
+    QVERIFY(dir.boxes.isEmpty());
     QFile::remove(settingsFilePath());
 }
 

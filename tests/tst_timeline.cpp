@@ -1,3 +1,4 @@
+#include "tests/support/fakeweather.h"
 #include "weather/forecast.h"
 #include "weather/timeline.h"
 
@@ -17,47 +18,36 @@ qint64 slotAt(int slot)
     return kBase.toSecsSinceEpoch() + qint64(slot) * 1200;
 }
 
+float scriptValue(char c)
+{
+    switch (c) {
+    case 'K':
+        return COrvaneWeather::makeValue(COrvaneWeather::Cloudy);
+    case 'R':
+        return COrvaneWeather::makeValue(COrvaneWeather::Rain, 3);
+    case 'T':
+        return COrvaneWeather::makeValue(COrvaneWeather::Thunder, 9);
+    case 'X':
+        return COrvaneWeather::makeValue(7);
+    default:
+        return COrvaneWeather::makeValue(COrvaneWeather::Clear);
+    }
+}
+
 // Plays a weather written slot by slot from kBase on: C clear, K cloudy, R rain, T thunder, X a
-// type without a name; the first letter of `before` and `after` fills the slots around it.
-class ScriptedWeather : public COrvaneWeather
+// type without a name; `before` and `after` fill the slots around it.
+class ScriptedWeather : public FakeWeather
 {
   public:
     ScriptedWeather(char before, const QByteArray &script, char after)
-        : COrvaneWeather(1), before(value(before)), after(value(after))
+        : FakeWeather(1, [before, script, after](qint64 t) {
+              const qint64 slot = qint64(std::floor(double(t - kBase.toSecsSinceEpoch()) / 1200.0));
+              if (slot < 0)
+                  return scriptValue(before);
+              return scriptValue(slot < script.size() ? script.at(slot) : after);
+          })
     {
-        for (char c : script)
-            if (c != ' ')
-                slotValues.append(value(c));
     }
-
-    float getWeather(qint64 t) override
-    {
-        const qint64 slot = qint64(std::floor(double(t - kBase.toSecsSinceEpoch()) / 1200.0));
-        if (slot < 0)
-            return before;
-        return slot < slotValues.size() ? slotValues.at(slot) : after;
-    }
-
-  private:
-    static float value(char c)
-    {
-        switch (c) {
-        case 'K':
-            return makeValue(Cloudy);
-        case 'R':
-            return makeValue(Rain, 3);
-        case 'T':
-            return makeValue(Thunder, 9);
-        case 'X':
-            return makeValue(7);
-        default:
-            return makeValue(Clear);
-        }
-    }
-
-    float before;
-    float after;
-    QList<float> slotValues;
 };
 
 // "MM/dd hh:mm:ss" of a forecast line, or the line's own words when it found nothing.
