@@ -36,11 +36,21 @@ QDateTime atSameZone(const QDateTime &zoneOf, qint64 secs)
     return QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime);
 }
 
+// The start of the date of `t`, in its own zone. Each kind of date-time is asked its own way:
+// the toolkit warns about an offset passed with the local time.
 static QDateTime midnightOf(const QDateTime &t)
 {
-    if (t.timeSpec() == Qt::TimeZone)
+    switch (t.timeSpec()) {
+    case Qt::TimeZone:
         return t.date().startOfDay(t.timeZone());
-    return t.date().startOfDay(t.timeSpec(), t.offsetFromUtc());
+    case Qt::OffsetFromUTC:
+        return t.date().startOfDay(Qt::OffsetFromUTC, t.offsetFromUtc());
+    case Qt::UTC:
+        return t.date().startOfDay(Qt::UTC);
+    case Qt::LocalTime:
+        break;
+    }
+    return t.date().startOfDay();
 }
 
 quint32 secondsIntoVeldeDay(const QDateTime &localTime)
