@@ -135,6 +135,8 @@ int main(int argc, char *argv[])
         return 0;
     }
     window->findChild<QTabWidget *>(QStringLiteral("plannerTabs"))->setCurrentIndex(tab);
+    if (tab == 1)
+        window->searchWeather();
     QTimer::singleShot(hold * 1000, &app, &QCoreApplication::quit);
     return app.exec();
 }

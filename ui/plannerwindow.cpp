@@ -33,6 +33,8 @@
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -133,7 +135,11 @@ PlannerWindow::PlannerWindow(Sources givenSources, QWidget *parent)
     const int timelineHeight = timelineTable->verticalHeader()->length() +
                                2 * timelineTable->verticalHeader()->defaultSectionSize() +
                                style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    QSize fit(agendaTable->horizontalHeader()->length() + 60, timelineHeight + 120);
+    const int timelineWidth = timelineTable->verticalHeader()->sizeHint().width() +
+                              timelineTable->horizontalHeader()->length() +
+                              style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize fit(std::max(agendaTable->horizontalHeader()->length(), timelineWidth) + 60,
+              timelineHeight + 120);
     fit = fit.expandedTo(QSize(720, 480));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         fit = fit.boundedTo(screen->availableGeometry().size() * 0.9);
