@@ -23,16 +23,17 @@ constexpr int kDefaultHours = 6;
 constexpr int kMaxHours = 7 * 24;
 constexpr int kDefaultReminder = 5;
 
-const QStringList kOwnOptions{QStringLiteral("--agenda"),   QStringLiteral("--hours"),
-                              QStringLiteral("--format"),   QStringLiteral("--at"),
-                              QStringLiteral("--reminder"), QStringLiteral("--job"),
-                              QStringLiteral("--help"),     QStringLiteral("-h")};
+const QStringList kOwnOptions{
+    QStringLiteral("--agenda"), QStringLiteral("--hours"),    QStringLiteral("--format"),
+    QStringLiteral("--at"),     QStringLiteral("--reminder"), QStringLiteral("--job"),
+    QStringLiteral("--only"),   QStringLiteral("--help"),     QStringLiteral("-h")};
 
 QByteArray helpText()
 {
     return QStringLiteral(
                "사용법: OrvaneTimer --agenda [--hours N] [--format text|json|ics]\n"
                "                    [--at \"YYYY-MM-DD HH:MM:SS\"] [--reminder M] [--job N]\n"
+               "                    [--only 종류,...]\n"
                "\n"
                "작업 폴더의 Sequence.lua 로 앞으로의 일정(문게이트 열림과 닫힘, 변신 시간,\n"
                "아르바이트 시작과 종료, Dorrik 이동, 요일 변경)을 출력하고 끝납니다.\n"
@@ -43,6 +44,8 @@ QByteArray helpText()
                "  --format F        text (기본), json 또는 ics (iCalendar 달력 파일).\n"
                "  --at 시각         이 시각(이 컴퓨터의 시간대)부터 계산합니다. 기본은 지금.\n"
                "  --reminder M      ics 의 알림: 일정 M분 전 (0~1440, 기본 5, -1 은 알림 없음).\n"
+               "  --only 종류,...    이 종류만: moongate, transformation, jobs, chosen-job,\n"
+               "                    dorrik, weekday (chosen-job 은 선택한 아르바이트만).\n"
                "  --job N           N번째(1부터) 아르바이트를 선택한 것으로 표시합니다.\n"
                "                    기본은 타이머에서 고른 아르바이트.\n"
                "  --help, -h        이 도움말.\n"
@@ -76,6 +79,19 @@ bool readNumber(const QString &text, int low, int high, int *value)
 QString isoWithOffset(const QDateTime &t)
 {
     return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+// The filter group named on the command line, 0 for a name it does not know.
+unsigned filterGroup(const QString &name)
+{
+    static const std::pair<const char *, unsigned> kGroups[] = {
+        {"moongate", AgendaMoongate}, {"transformation", AgendaTransformation},
+        {"jobs", AgendaJobs},         {"chosen-job", AgendaChosenJobOnly},
+        {"dorrik", AgendaDorrik},     {"weekday", AgendaWeekday}};
+    for (const auto &[key, group] : kGroups)
+        if (name == QLatin1String(key))
+            return group;
+    return 0;
 }
 
 int storedJobChoice()
@@ -156,8 +172,9 @@ CommandResult runAgendaCommand(const QStringList &arguments)
     const QCommandLineOption at(QStringLiteral("at"), QString(), QStringLiteral("time"));
     const QCommandLineOption reminder(QStringLiteral("reminder"), QString(), QStringLiteral("M"));
     const QCommandLineOption job(QStringLiteral("job"), QString(), QStringLiteral("N"));
+    const QCommandLineOption only(QStringLiteral("only"), QString(), QStringLiteral("kinds"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions({agenda, hours, format, at, reminder, job, help});
+    parser.addOptions({agenda, hours, format, at, reminder, job, only, help});
 
     if (!parser.parse(arguments)) {
         QStringList unknown;
@@ -178,9 +195,9 @@ CommandResult runAgendaCommand(const QStringList &arguments)
         return refuse(QStringLiteral("알 수 없는 인자입니다: ") +
                       parser.positionalArguments().join(QLatin1Char(' ')));
     if (!parser.isSet(agenda))
-        return refuse(QStringLiteral("--hours, --format, --at, --reminder, --job 은 --agenda 와 "
-                                     "함께 씁니다."));
-    for (const QCommandLineOption &option : {hours, format, at, reminder, job})
+        return refuse(QStringLiteral("--hours, --format, --at, --reminder, --job, --only 는 "
+                                     "--agenda 와 함께 씁니다."));
+    for (const QCommandLineOption &option : {hours, format, at, reminder, job, only})
         if (parser.values(option).size() > 1)
             return refuse(QStringLiteral("옵션을 두 번 주었습니다: --") + option.names().first());
 
@@ -199,6 +216,20 @@ CommandResult runAgendaCommand(const QStringList &arguments)
         !readNumber(parser.value(reminder), kNoReminder, kMaxReminderMinutes, &alarm))
         return refuse(QStringLiteral("--reminder 는 -1부터 1440까지의 정수입니다: ") +
                       parser.value(reminder));
+
+    unsigned filter = AgendaEverything;
+    if (parser.isSet(only)) {
+        filter = 0;
+        for (const QString &name : parser.value(only).split(QLatin1Char(','))) {
+            const unsigned group = filterGroup(name.trimmed());
+            if (group == 0)
+                return refuse(QStringLiteral("--only 에 모르는 종류가 있습니다: ") +
+                              name.trimmed());
+            filter |= group;
+        }
+        if (filter & AgendaChosenJobOnly)
+            filter |= AgendaJobs;
+    }
 
     QDateTime from = Clock::now();
     if (parser.isSet(at)) {
@@ -237,7 +268,8 @@ CommandResult runAgendaCommand(const QStringList &arguments)
         chosen = storedJobChoice();
     }
 
-    const QList<AgendaEntry> entries = buildAgenda(tables, from, qint64(span) * 3600, chosen);
+    const QList<AgendaEntry> entries =
+        buildAgenda(tables, from, qint64(span) * 3600, chosen, filter);
     CommandResult result;
     if (kind == QLatin1String("json"))
         result.out = asJson(entries, from, span);

@@ -49,6 +49,7 @@ class AgendaCommandTest : public QObject
     void help();
     void textAtAFixedInstant();
     void jsonAtAFixedInstant();
+    void onlyChosenKinds();
     void calendarWithReminder();
     void brokenScheduleFile();
     void runsHeadlessWithoutTouchingTheSettings();
@@ -120,6 +121,8 @@ void AgendaCommandTest::badArguments_data()
                                      << "--at 은 \"YYYY-MM-DD HH:MM:SS\" 형식입니다";
     QTest::newRow("reminder out of range") << QStringList{"--agenda", "--reminder", "-5"}
                                            << "--reminder 는 -1부터 1440까지의 정수입니다: -5";
+    QTest::newRow("unknown kind") << QStringList{"--agenda", "--only", "moongate,rain"}
+                                  << "--only 에 모르는 종류가 있습니다: rain";
     QTest::newRow("job beyond the list")
         << QStringList{"--agenda", "--job", "3"} << "--job 은 1부터 2까지의 정수입니다: 3";
 }
@@ -145,7 +148,7 @@ void AgendaCommandTest::help()
         QVERIFY(result.err.isEmpty());
         const QString text = QString::fromUtf8(result.out);
         QVERIFY(text.startsWith(QStringLiteral("사용법: OrvaneTimer --agenda")));
-        for (const char *named : {"--hours", "--format", "--at", "--reminder", "--job"})
+        for (const char *named : {"--hours", "--format", "--at", "--reminder", "--job", "--only"})
             QVERIFY2(text.contains(QString::fromLatin1(named)), named);
     }
 }
@@ -201,6 +204,21 @@ void AgendaCommandTest::jsonAtAFixedInstant()
         }
     }
     QCOMPARE(chosenStarts, 3); // 00:49:30, 01:25:30 and 02:01:30
+}
+
+void AgendaCommandTest::onlyChosenKinds()
+{
+    const CommandResult result =
+        runAgendaCommand(args({"--agenda", "--hours", "1", "--at", "2026-12-07 00:08:00", "--job",
+                               "1", "--only", "moongate, chosen-job"}));
+    QCOMPARE(result.status, 0);
+    const QStringList lines = QString::fromUtf8(result.out).split(QLatin1Char('\n'));
+    QCOMPARE(
+        lines.mid(1, 4),
+        (QStringList{"12/07 00:09:06  Velde 06:04  00:01:06 후  문게이트 닫힘: 가",
+                     "12/07 00:13:30  Velde 09:00  00:05:30 후  빵집 아르바이트 시작 (선택)",
+                     "12/07 00:27:06  Velde 18:04  00:19:06 후  문게이트 열림: 나",
+                     "12/07 00:30:00  Velde 20:00  00:22:00 후  빵집 아르바이트 종료 (선택)"}));
 }
 
 void AgendaCommandTest::calendarWithReminder()
