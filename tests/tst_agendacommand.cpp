@@ -213,12 +213,11 @@ void AgendaCommandTest::onlyChosenKinds()
                                "1", "--only", "moongate, chosen-job"}));
     QCOMPARE(result.status, 0);
     const QStringList lines = QString::fromUtf8(result.out).split(QLatin1Char('\n'));
-    QCOMPARE(
-        lines.mid(1, 4),
-        (QStringList{"12/07 00:09:06  Velde 06:04  00:01:06 후  문게이트 닫힘: 가",
-                     "12/07 00:13:30  Velde 09:00  00:05:30 후  빵집 아르바이트 시작 (선택)",
-                     "12/07 00:27:06  Velde 18:04  00:19:06 후  문게이트 열림: 나",
-                     "12/07 00:30:00  Velde 20:00  00:22:00 후  빵집 아르바이트 종료 (선택)"}));
+    QCOMPARE(lines.mid(1, 4),
+             (QStringList{"12/07 00:09:06  Velde 06:04  00:01:06 후  문게이트 닫힘: 가",
+                          "12/07 00:13:30  Velde 09:00  00:05:30 후  빵집 아르바이트 시작 (선택)",
+                          "12/07 00:22:30  Velde 15:00  00:14:30 후  빵집 아르바이트 종료 (선택)",
+                          "12/07 00:27:06  Velde 18:04  00:19:06 후  문게이트 열림: 나"}));
 }
 
 void AgendaCommandTest::calendarWithReminder()
