@@ -168,10 +168,15 @@ void addDorrik(QList<AgendaEntry> &out, const ScheduleTables &tables, const QDat
         if (due >= end)
             break;
         const Instant at = instantAt(zoneOf, due);
-        AgendaEntry entry = entryAt(AgendaKind::DorrikMoves, at);
-        entry.subject = places[stateAt(at).places.current];
-        entry.detail = places[stateAt(instantAt(zoneOf, due - 1)).places.current];
-        out.append(entry);
+        const int to = stateAt(at).places.current;
+        const int from = stateAt(instantAt(zoneOf, due - 1)).places.current;
+        // A Velde day that daylight saving cuts short may end without a new place.
+        if (to != from) {
+            AgendaEntry entry = entryAt(AgendaKind::DorrikMoves, at);
+            entry.subject = places[to];
+            entry.detail = places[from];
+            out.append(entry);
+        }
         t = due + 1;
     }
 }
