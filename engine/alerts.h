@@ -5,6 +5,7 @@
 // The transformation time, Velde 06:00; notices come 30 and 10 Velde minutes before it.
 constexpr quint32 kTransformationMinute = 360;
 
-// The notice due at this second of the Velde day, trimmed; empty when none is due.
-// jobIndex is the selector's index; an index outside the list announces no job.
+// The timer's own notices due at this second of the Velde day, one line each, trimmed; empty
+// when none is due. jobIndex is the selector's index; an index outside the list announces no
+// job.
 QString alertMessage(quint32 gameSeconds, int jobIndex, const QList<ArbeitEntry> &jobs);

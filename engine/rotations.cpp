@@ -20,11 +20,22 @@ RotationPlaces placesForDay(quint32 day, int count)
 
 } // namespace
 
+RotationPlaces moongatePlaces(int count, quint32 epochSeconds, quint32 gameSeconds)
+{
+    Q_UNUSED(gameSeconds)
+    return placesForDay((epochSeconds - kGateCloses) / kVeldeDaySeconds, count);
+}
+
+RotationPlaces dorrikPlaces(int count, quint32 epochSeconds, quint32 gameSeconds)
+{
+    Q_UNUSED(gameSeconds)
+    return placesForDay(epochSeconds / kVeldeDaySeconds, count);
+}
+
 MoongateState moongateState(int count, quint32 epochSeconds, quint32 gameSeconds)
 {
     MoongateState state;
-    const quint32 day = (epochSeconds - kGateCloses) / kVeldeDaySeconds;
-    state.places = placesForDay(day, count);
+    state.places = moongatePlaces(count, epochSeconds, gameSeconds);
     const quint32 s = gameSeconds;
     state.open = !(s > kGateCloses && s <= kGateOpens);
     if (!state.open) {
@@ -41,7 +52,7 @@ MoongateState moongateState(int count, quint32 epochSeconds, quint32 gameSeconds
 DorrikState dorrikState(int count, quint32 epochSeconds, quint32 gameSeconds)
 {
     DorrikState state;
-    state.places = placesForDay(epochSeconds / kVeldeDaySeconds, count);
+    state.places = dorrikPlaces(count, epochSeconds, gameSeconds);
     state.secondsLeft = kVeldeDaySeconds - gameSeconds;
     return state;
 }

@@ -3,12 +3,16 @@
 #include <QString>
 #include <QStringList>
 
-// Where a rotation of `count` entries stands on one day: that day's entry and the two after it.
+// The entries of a rotation that the row names at one instant: the present one and the two after
+// it.
 struct RotationPlaces {
     int current = 0;
     int next = 0;
     int afterNext = 0;
 };
+// count > 0; epochSeconds: the corrected clock; gameSeconds: 0..2159 at that same instant.
+RotationPlaces moongatePlaces(int count, quint32 epochSeconds, quint32 gameSeconds);
+RotationPlaces dorrikPlaces(int count, quint32 epochSeconds, quint32 gameSeconds);
 
 // The moongate at one second: which destination, open or waiting, and the seconds its row counts
 // down until it closes (open) or opens (waiting); 0 in the very second it does.

@@ -6,6 +6,7 @@
 #include "components/vitrel.h"
 #include "engine/clock.h"
 #include "ui/messageboxes.h"
+#include "ui/noticecenter.h"
 #include "ui/plannerwindow.h"
 #include "ui/updatewindow.h"
 #include "weather/weatherwidget.h"
@@ -69,6 +70,10 @@ void Widget::buildTray()
     weatherMenu->setObjectName(QStringLiteral("weatherMenu"));
     trayMenu->addAction(QStringLiteral("일정표(&P)"), this, &Widget::showPlanner)
         ->setObjectName(QStringLiteral("plannerAction"));
+    trayMenu
+        ->addAction(QStringLiteral("알림 설정(&N)..."), this,
+                    [this] { noticeCenter->showSettingsWindow(); })
+        ->setObjectName(QStringLiteral("noticeSettingsAction"));
     trayMenu->addSeparator();
     trayMenu->addAction(exitAction);
 
