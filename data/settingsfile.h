@@ -27,6 +27,17 @@ inline const BoolSetting weatherShow{"global", "weatherShow", true};
 inline const IntSetting weatherAlign{"global", "weatherAlign", 0};
 } // namespace GlobalKeys
 
+// The timer window's place and look, in a group of their own. The position is written only by a
+// timer that was shown, so a failed start keeps the place from before.
+namespace WindowKeys
+{
+inline const IntSetting x{"window", "x", 0};
+inline const IntSetting y{"window", "y", 0};
+// The opacity slider's value, 20 (0.20) to 100 (opaque).
+inline const IntSetting opacity{"window", "opacity", 100, 20, 100};
+inline const BoolSetting stayOnTop{"window", "stayOnTop", false};
+} // namespace WindowKeys
+
 // The planner window's rows: its size and tab when it last closed. A size of 0 was never kept.
 namespace PlannerKeys
 {
@@ -45,7 +56,8 @@ struct PlannerLook {
 PlannerLook readPlannerLook(QSettings &settings);
 void writePlannerLook(QSettings &settings, const PlannerLook &look);
 
-// OrvaneTimer.ini in the executable's directory, whatever the working directory is.
+// OrvaneTimer.ini in the executable's directory, whatever the working directory is; in the
+// player's settings folder when the executable's directory is not writable (an installed copy).
 QString settingsFilePath();
 
 std::unique_ptr<QSettings> openSettings(const QString &path);

@@ -520,10 +520,15 @@ void PlannerWindow::exportCalendar()
     QSaveFile file(path);
     const QByteArray data = calendarFile();
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
-                           QStringLiteral("달력 파일을 저장하지 못했습니다.\n%1\n%2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()),
-                           QMessageBox::Ok, QMessageBox::Ok});
+        MessageBoxes::Request failure;
+        failure.icon = QMessageBox::Critical;
+        failure.parent = this;
+        failure.title = QStringLiteral("오류");
+        failure.text = QStringLiteral("달력 파일을 저장하지 못했습니다.\n%1\n%2")
+                           .arg(QDir::toNativeSeparators(path), file.errorString());
+        failure.buttons = QMessageBox::Ok;
+        failure.defaultButton = QMessageBox::Ok;
+        MessageBoxes::ask(failure);
     }
 }
 
