@@ -1,9 +1,18 @@
+#include "app/agendacommand.h"
 #include "app/application.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // The command line answers on the terminal before any window system is asked for.
+    if (isCommandLineRequest(arguments)) {
+        QCoreApplication app(argc, argv);
+        return runCommandLine(QCoreApplication::arguments());
+    }
     QApplication app(argc, argv);
     prepareApplication(app);
     return runTimer(app);

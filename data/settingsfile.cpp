@@ -68,3 +68,21 @@ void writeChoices(QSettings &settings, const StoredChoices &choices)
             row);
     saveSettingsFile(settings);
 }
+
+PlannerLook readPlannerLook(QSettings &settings)
+{
+    PlannerLook look;
+    if (!settingsReadable(settings))
+        return look;
+    look.width = readSetting(settings, PlannerKeys::width);
+    look.height = readSetting(settings, PlannerKeys::height);
+    look.tab = readSetting(settings, PlannerKeys::tab);
+    return look;
+}
+
+void writePlannerLook(QSettings &settings, const PlannerLook &look)
+{
+    writeSetting(settings, PlannerKeys::width, look.width);
+    writeSetting(settings, PlannerKeys::height, look.height);
+    writeSetting(settings, PlannerKeys::tab, look.tab);
+}

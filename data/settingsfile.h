@@ -38,6 +38,24 @@ inline const IntSetting opacity{"window", "opacity", 100, 20, 100};
 inline const BoolSetting stayOnTop{"window", "stayOnTop", false};
 } // namespace WindowKeys
 
+// The planner window's rows: its size and tab when it last closed. A size of 0 was never kept.
+namespace PlannerKeys
+{
+inline const IntSetting width{"planner", "width", 0, 0, 100000};
+inline const IntSetting height{"planner", "height", 0, 0, 100000};
+// 0 the agenda, 1 the weather timeline.
+inline const IntSetting tab{"planner", "tab", 0, 0, 1};
+} // namespace PlannerKeys
+
+struct PlannerLook {
+    int width = 0;
+    int height = 0;
+    int tab = 0;
+};
+// Reading never touches the file; writing only sets the rows, the timer saves the file.
+PlannerLook readPlannerLook(QSettings &settings);
+void writePlannerLook(QSettings &settings, const PlannerLook &look);
+
 // OrvaneTimer.ini in the executable's directory, whatever the working directory is; in the
 // player's settings folder when the executable's directory is not writable (an installed copy).
 QString settingsFilePath();

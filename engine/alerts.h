@@ -2,6 +2,9 @@
 
 #include "data/scheduletables.h"
 
+// The transformation time, Velde 06:00; notices come 30 and 10 Velde minutes before it.
+constexpr quint32 kTransformationMinute = 360;
+
 // The timer's own notices due at this second of the Velde day, one line each, trimmed; empty
 // when none is due. jobIndex is the selector's index; an index outside the list announces no
 // job.

@@ -7,11 +7,50 @@ QString formatBase60(quint32 value)
     return QString::asprintf("%02u:%02u", value / 60, value % 60);
 }
 
+quint32 secondsUntilVeldeSecond(qint64 target, quint32 gameSeconds)
+{
+    qint64 until = target - qint64(gameSeconds);
+    if (until < 0)
+        until += kVeldeDaySeconds;
+    return quint32(until);
+}
+
+bool isVeldeDaytime(quint32 gameSeconds)
+{
+    const quint32 minute = veldeMinute(gameSeconds);
+    return minute >= 360 && minute <= 1079;
+}
+
+QDateTime atSameZone(const QDateTime &zoneOf, qint64 secs)
+{
+    switch (zoneOf.timeSpec()) {
+    case Qt::TimeZone:
+        return QDateTime::fromSecsSinceEpoch(secs, zoneOf.timeZone());
+    case Qt::OffsetFromUTC:
+        return QDateTime::fromSecsSinceEpoch(secs, Qt::OffsetFromUTC, zoneOf.offsetFromUtc());
+    case Qt::UTC:
+        return QDateTime::fromSecsSinceEpoch(secs, Qt::UTC);
+    case Qt::LocalTime:
+        break;
+    }
+    return QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime);
+}
+
+// The start of the date of `t`, in its own zone. Each kind of date-time is asked its own way:
+// the toolkit warns about an offset passed with the local time.
 static QDateTime midnightOf(const QDateTime &t)
 {
-    if (t.timeSpec() == Qt::TimeZone)
+    switch (t.timeSpec()) {
+    case Qt::TimeZone:
         return t.date().startOfDay(t.timeZone());
-    return t.date().startOfDay(t.timeSpec(), t.offsetFromUtc());
+    case Qt::OffsetFromUTC:
+        return t.date().startOfDay(Qt::OffsetFromUTC, t.offsetFromUtc());
+    case Qt::UTC:
+        return t.date().startOfDay(Qt::UTC);
+    case Qt::LocalTime:
+        break;
+    }
+    return t.date().startOfDay();
 }
 
 quint32 secondsIntoVeldeDay(const QDateTime &localTime)

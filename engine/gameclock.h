@@ -21,6 +21,22 @@ inline quint32 veldeMinute(quint32 gameSeconds)
     return (2 * gameSeconds) / 3;
 }
 
+// The real second of the Velde day at which Velde minute `minute` begins: ceil(3 x minute / 2).
+inline quint32 firstSecondOfVeldeMinute(quint32 minute)
+{
+    return (3 * minute + 1) / 2;
+}
+
+// Seconds from `gameSeconds` until the Velde day reaches second `target`: 0 in
+// that very second, otherwise counted into the next Velde day if it has passed.
+quint32 secondsUntilVeldeSecond(qint64 target, quint32 gameSeconds);
+
+// Velde 06:00 to 17:59 is day; the weather pictures show the sun or the moon by it.
+bool isVeldeDaytime(quint32 gameSeconds);
+
+// The instant `secs` (seconds since 1970 UTC) in the same zone or offset as `zoneOf`.
+QDateTime atSameZone(const QDateTime &zoneOf, qint64 secs);
+
 struct TimeBases {
     QDateTime realTime;      // the local clock corrected by the web offset
     quint32 gameSeconds = 0; // 0..2159

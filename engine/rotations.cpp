@@ -32,23 +32,45 @@ RotationPlaces dorrikPlaces(int count, quint32 epochSeconds, quint32 gameSeconds
     return placesForDay(epochSeconds / kVeldeDaySeconds, count);
 }
 
+MoongateState moongateState(int count, quint32 epochSeconds, quint32 gameSeconds)
+{
+    MoongateState state;
+    state.places = moongatePlaces(count, epochSeconds, gameSeconds);
+    const quint32 s = gameSeconds;
+    state.open = !(s > kGateCloses && s <= kGateOpens);
+    if (!state.open) {
+        state.secondsLeft = kGateOpens - s;
+    } else {
+        qint64 remaining = qint64(kGateCloses) - qint64(s);
+        if (remaining < 0)
+            remaining += kVeldeDaySeconds;
+        state.secondsLeft = quint32(remaining);
+    }
+    return state;
+}
+
+DorrikState dorrikState(int count, quint32 epochSeconds, quint32 gameSeconds)
+{
+    DorrikState state;
+    state.places = dorrikPlaces(count, epochSeconds, gameSeconds);
+    state.secondsLeft = kVeldeDaySeconds - gameSeconds;
+    return state;
+}
+
 MoongateLines moongateLines(const QStringList &destinations, quint32 epochSeconds,
                             quint32 gameSeconds)
 {
     MoongateLines lines;
     if (destinations.isEmpty())
         return lines;
-    const RotationPlaces at = moongatePlaces(int(destinations.size()), epochSeconds, gameSeconds);
-    const quint32 s = gameSeconds;
-    if (s > kGateCloses && s <= kGateOpens) {
+    const MoongateState state = moongateState(int(destinations.size()), epochSeconds, gameSeconds);
+    const RotationPlaces &at = state.places;
+    if (!state.open) {
         lines.current = destinations[at.current] + QStringLiteral(" - 대기 (") +
-                        formatBase60(kGateOpens - s) + QStringLiteral(" 후 열림)");
+                        formatBase60(state.secondsLeft) + QStringLiteral(" 후 열림)");
     } else {
-        qint64 remaining = qint64(kGateCloses) - qint64(s);
-        if (remaining < 0)
-            remaining += kVeldeDaySeconds;
         lines.current = destinations[at.current] + QStringLiteral(" - 열림 (") +
-                        formatBase60(quint32(remaining)) + QStringLiteral(" 후 닫힘)");
+                        formatBase60(state.secondsLeft) + QStringLiteral(" 후 닫힘)");
     }
     lines.next = QStringLiteral(" → ") + destinations[at.next] + QStringLiteral(" → ") +
                  destinations[at.afterNext];
@@ -60,9 +82,10 @@ DorrikLines dorrikLines(const QStringList &places, quint32 epochSeconds, quint32
     DorrikLines lines;
     if (places.isEmpty())
         return lines;
-    const RotationPlaces at = dorrikPlaces(int(places.size()), epochSeconds, gameSeconds);
-    lines.current = places[at.current] + QStringLiteral(" - ") +
-                    formatBase60(kVeldeDaySeconds - gameSeconds) + QStringLiteral(" 후 이동");
+    const DorrikState state = dorrikState(int(places.size()), epochSeconds, gameSeconds);
+    const RotationPlaces &at = state.places;
+    lines.current = places[at.current] + QStringLiteral(" - ") + formatBase60(state.secondsLeft) +
+                    QStringLiteral(" 후 이동");
     lines.next = QStringLiteral("→ ") + places[at.next];
     lines.afterNext = QStringLiteral("→ ") + places[at.afterNext];
     return lines;

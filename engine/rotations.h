@@ -14,6 +14,23 @@ struct RotationPlaces {
 RotationPlaces moongatePlaces(int count, quint32 epochSeconds, quint32 gameSeconds);
 RotationPlaces dorrikPlaces(int count, quint32 epochSeconds, quint32 gameSeconds);
 
+// The moongate at one second: which destination, open or waiting, and the seconds its row counts
+// down until it closes (open) or opens (waiting); 0 in the very second it does.
+struct MoongateState {
+    RotationPlaces places;
+    bool open = false;
+    quint32 secondsLeft = 0;
+};
+// count > 0; epochSeconds: the corrected clock, seconds since 1970 UTC; gameSeconds: 0..2159.
+MoongateState moongateState(int count, quint32 epochSeconds, quint32 gameSeconds);
+
+// Dorrik at one second: where he stands and the seconds until he moves on.
+struct DorrikState {
+    RotationPlaces places;
+    quint32 secondsLeft = 0;
+};
+DorrikState dorrikState(int count, quint32 epochSeconds, quint32 gameSeconds);
+
 // The moongate leads to one destination per Velde day. Its day counts from T - 546, so the
 // destination changes at 06:04 Velde time when the gate closes; it opens again at 18:04.
 struct MoongateLines {

@@ -13,6 +13,7 @@
 #include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
 #include "ui/noticecenter.h"
+#include "ui/plannerwindow.h"
 #include "ui/updateendpoint.h"
 #include "ui/windowgeometry.h"
 #include "weather/forecast.h"
@@ -159,6 +160,7 @@ Widget::Widget()
 
 Widget::~Widget()
 {
+    delete plannerWindow; // keeps its size and tab in the settings saved next
     saveSettings();
     delete vitrel;
     delete weatherModel;

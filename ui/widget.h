@@ -27,6 +27,7 @@ class QSettings;
 class QSlider;
 class QToolButton;
 class QVBoxLayout;
+class PlannerWindow;
 class Vitrel;
 class WeatherWidget;
 
@@ -58,6 +59,7 @@ class Widget : public QWidget
     void changeOpacity(int opacity);
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     void receivedDone(bool value);
+    void showPlanner();
 
   protected:
     void timerEvent(QTimerEvent *event) override;
@@ -138,6 +140,7 @@ class Widget : public QWidget
     AlertWidget *alertPopup = nullptr;
     COrvaneWeather *weatherModel = nullptr;
     WeatherWidget *weatherWindow = nullptr;
+    PlannerWindow *plannerWindow = nullptr;
     // The notices of the alert step: pop-up, chime, voice, tray tooltip and their settings.
     NoticeCenter *noticeCenter = nullptr;
     bool transparentNoticePending = true;

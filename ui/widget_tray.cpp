@@ -4,8 +4,10 @@
 
 #include "components/httpinformation.h"
 #include "components/vitrel.h"
+#include "engine/clock.h"
 #include "ui/messageboxes.h"
 #include "ui/noticecenter.h"
+#include "ui/plannerwindow.h"
 #include "ui/updatewindow.h"
 #include "ui/windowgeometry.h"
 #include "weather/weatherwidget.h"
@@ -14,6 +16,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
@@ -67,6 +70,8 @@ void Widget::buildTray()
     trayMenu->addAction(transparentAction);
     QMenu *weatherMenu = trayMenu->addMenu(QStringLiteral("날씨 윈도우"));
     weatherMenu->setObjectName(QStringLiteral("weatherMenu"));
+    trayMenu->addAction(QStringLiteral("일정표(&P)"), this, &Widget::showPlanner)
+        ->setObjectName(QStringLiteral("plannerAction"));
     trayMenu
         ->addAction(QStringLiteral("알림 설정(&N)..."), this,
                     [this] { noticeCenter->showSettingsWindow(); })
@@ -178,6 +183,24 @@ void Widget::receivedDone(bool value)
     notes->notesBrowser->setHtml(httpInformation->html());
     notes->setWindowTitle(QStringLiteral("업데이트 확인"));
     notes->show();
+}
+
+void Widget::showPlanner()
+{
+    if (!plannerWindow) {
+        PlannerWindow::Sources sources;
+        sources.tables = tables;
+        // The schedules count by the corrected clock and the job chosen in this window.
+        sources.scheduleNow = [this] {
+            return Clock::now().addSecs(httpInformation->offsetSeconds());
+        };
+        sources.chosenJob = [this] { return jobCombo->currentIndex(); };
+        sources.settings = settings;
+        plannerWindow = new PlannerWindow(std::move(sources));
+    }
+    plannerWindow->show();
+    plannerWindow->raise();
+    plannerWindow->activateWindow();
 }
 
 void Widget::closeEvent(QCloseEvent *event)

@@ -108,6 +108,14 @@ float rainLevel(float value)
     return std::floor(product);
 }
 
+int rainLevelNumber(float value)
+{
+    const float level = rainLevel(value);
+    if (!(level > -1000.0f && level < 1000.0f))
+        return 0;
+    return int(level);
+}
+
 QString weatherTypeName(int type)
 {
     switch (type) {

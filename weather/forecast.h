@@ -17,6 +17,8 @@ constexpr qint64 kNoWeatherChange = std::numeric_limits<qint64>::min();
 // floor(rain amount x 20) in single precision: the number shown beside rain. A value without
 // rain gives 0; a value the model does not know may give anything, NaN included.
 float rainLevel(float value);
+// rainLevel as the whole number the weather pictures carry; 0 for a level that is no sane number.
+int rainLevelNumber(float value);
 
 // "맑음", "흐림", "비옴", "천둥", or "INF" for any other value.
 QString weatherTypeName(int type);

@@ -31,9 +31,13 @@ const char *const kIconResources[WeatherWidget::IconCount] = {":/clear.png",  ":
                                                               ":/clouds.png", ":/cloudsNight.png",
                                                               ":/rain.png",   ":/storm.png"};
 
-QImage loadIcon(const char *resource)
+} // namespace
+
+QImage WeatherWidget::loadIconImage(int icon)
 {
-    QImage image(QString::fromLatin1(resource));
+    QImage image;
+    if (icon >= 0 && icon < IconCount)
+        image.load(QString::fromLatin1(kIconResources[icon]));
     if (image.isNull()) {
         // A build without the picture still shows a row: an empty cell of the usual size.
         image = QImage(32, 32, QImage::Format_ARGB32_Premultiplied);
@@ -42,15 +46,21 @@ QImage loadIcon(const char *resource)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-int levelOf(float value)
+int WeatherWidget::iconFor(int type, bool day)
 {
-    const float level = rainLevel(value);
-    if (!(level > -1000.0f && level < 1000.0f))
-        return 0;
-    return int(level);
+    switch (type) {
+    case COrvaneWeather::Clear:
+        return day ? IconClear : IconClearNight;
+    case COrvaneWeather::Cloudy:
+        return day ? IconClouds : IconCloudsNight;
+    case COrvaneWeather::Rain:
+        return IconRain;
+    case COrvaneWeather::Thunder:
+        return IconStorm;
+    default:
+        return -1;
+    }
 }
-
-} // namespace
 
 WeatherWidget::WeatherWidget()
     : WeatherWidget([](int regionId) { return new COrvaneWeather(regionId); })
@@ -64,7 +74,7 @@ WeatherWidget::WeatherWidget(ModelFactory makeModel)
     badgeMetrics = std::make_unique<QFontMetrics>(badgeFont);
 
     for (int i = 0; i < IconCount; ++i)
-        icons[i] = loadIcon(kIconResources[i]);
+        icons[i] = loadIconImage(i);
     align = 1;
 
     setFont(QFont(QStringLiteral("Gulim"), 9));
@@ -228,27 +238,16 @@ void WeatherWidget::updateStep()
 {
     updatedOnce = true;
     // Day and night follow Velde time on the computer's own clock, without the web offset.
-    const quint32 minute = veldeMinute(secondsIntoVeldeDay(Clock::now()));
-    const bool day = minute >= 360 && minute <= 1079;
+    const bool day = isVeldeDaytime(secondsIntoVeldeDay(Clock::now()));
 
     for (int i = 0; i < regionModels.size(); ++i) {
         IconState &state = iconStates[i];
         if (state.fadeLeft != 0)
             continue;
         const float value = regionModels[i]->getWeather(Clock::now().toSecsSinceEpoch());
-        int icon = -1;
-        switch (COrvaneWeather::getType(value)) {
-        case COrvaneWeather::Clear:
-            icon = day ? IconClear : IconClearNight;
-            break;
-        case COrvaneWeather::Cloudy:
-            icon = day ? IconClouds : IconCloudsNight;
-            break;
-        case COrvaneWeather::Thunder:
-            icon = IconStorm;
-            break;
-        case COrvaneWeather::Rain: {
-            const int level = levelOf(value);
+        const int icon = iconFor(COrvaneWeather::getType(value), day);
+        if (icon == IconRain) {
+            const int level = rainLevelNumber(value);
             if (state.targetIcon != IconRain || level != state.rainLevel) {
                 // A new number fades in on the rain icon fading into itself.
                 state.rainLevel = level;
@@ -258,9 +257,8 @@ void WeatherWidget::updateStep()
             }
             continue;
         }
-        default:
+        if (icon < 0)
             continue;
-        }
         if (icon != state.targetIcon) {
             state.targetIcon = icon;
             state.fadeLeft = kFadeStartMs;

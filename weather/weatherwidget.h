@@ -54,6 +54,13 @@ class WeatherWidget : public QWidget
 
     QPixmap rainBadge(int level);
 
+    // The picture of a weather type (Clear, Cloudy, Thunder) by day or night; Rain shows
+    // IconRain; -1 for a type without a picture.
+    static int iconFor(int type, bool day);
+    // One of the six pictures from the compiled-in resources, premultiplied; an empty 32 x 32
+    // picture if the build lacks it.
+    static QImage loadIconImage(int icon);
+
     // The two timer steps; public so that tests can drive them tick by tick.
     void updateStep();
     void fadeStep();

@@ -1,0 +1,566 @@
+#include "ui/plannerwindow.h"
+
+#include "components/orvaneweather.h"
+#include "data/settingsfile.h"
+#include "engine/clock.h"
+#include "engine/gameclock.h"
+#include "engine/icalendar.h"
+#include "ui/agendamodel.h"
+#include "ui/messageboxes.h"
+#include "weather/forecast.h"
+#include "weather/regions.h"
+#include "weather/timeline.h"
+#include "weather/weatherwidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimerEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace
+{
+
+struct Span {
+    const char *text;
+    int value;
+};
+// Agenda spans in hours, timeline spans in 20-minute slots.
+const Span kAgendaSpans[] = {
+    {"6시간", 6}, {"12시간", 12}, {"24시간", 24}, {"3일", 72}, {"7일", 168}};
+const Span kTimelineSpans[] = {{"12시간", 36}, {"24시간", 72}, {"3일", 216}, {"7일", 504}};
+const Span kReminders[] = {{"알림 없음", kNoReminder}, {"정각에 알림", 0},   {"5분 전 알림", 5},
+                           {"10분 전 알림", 10},       {"30분 전 알림", 30}, {"1시간 전 알림", 60}};
+constexpr int kDefaultReminderIndex = 2;
+
+struct WeatherChoice {
+    const char *text;
+    unsigned types;
+};
+const WeatherChoice kWeatherChoices[] = {
+    {"맑음", 1u << COrvaneWeather::Clear}, {"흐림", 1u << COrvaneWeather::Cloudy},
+    {"비옴", 1u << COrvaneWeather::Rain},  {"천둥", 1u << COrvaneWeather::Thunder},
+    {"비 또는 천둥", kWetTypes},
+};
+
+const QColor kPresentColumn(255, 236, 170);
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QCheckBox *filterBox(const char *text, const char *name)
+{
+    auto *box = new QCheckBox(u(text));
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(true);
+    return box;
+}
+
+QString clockText(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("MM/dd HH:mm:ss"));
+}
+
+// "2시간 5분 후" for a wait, "지금" for none.
+QString waitText(qint64 seconds)
+{
+    if (seconds <= 0)
+        return QStringLiteral("지금");
+    const qint64 minutes = (seconds + 59) / 60;
+    QString text;
+    if (minutes >= 24 * 60)
+        text += QStringLiteral("%1일 ").arg(minutes / (24 * 60));
+    if (minutes % (24 * 60) >= 60)
+        text += QStringLiteral("%1시간 ").arg(minutes % (24 * 60) / 60);
+    if (minutes % 60 != 0)
+        text += QStringLiteral("%1분 ").arg(minutes % 60);
+    return text + QStringLiteral("후");
+}
+
+QString weatherText(int type, int rainLevel)
+{
+    QString text = weatherTypeName(type);
+    if ((type == COrvaneWeather::Rain || type == COrvaneWeather::Thunder) && rainLevel > 0)
+        text += QStringLiteral(" (+%1)").arg(rainLevel);
+    return text;
+}
+
+} // namespace
+
+PlannerWindow::PlannerWindow(Sources givenSources, QWidget *parent)
+    : QWidget(parent, Qt::Window), sources(std::move(givenSources))
+{
+    setObjectName(QStringLiteral("plannerWindow"));
+    setWindowTitle(QStringLiteral("일정표"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    if (!sources.scheduleNow)
+        sources.scheduleNow = [] { return Clock::now(); };
+    if (!sources.chosenJob)
+        sources.chosenJob = [] { return 0; };
+    for (int id = 1; id <= regionLabels().size(); ++id) {
+        COrvaneWeather *model = sources.makeModel ? sources.makeModel(id) : nullptr;
+        models.append(model ? model : new COrvaneWeather(id));
+    }
+
+    tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("plannerTabs"));
+    tabs->addTab(buildAgendaTab(), QStringLiteral("일정"));
+    tabs->addTab(buildTimelineTab(), QStringLiteral("날씨 타임라인"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+
+    refresh();
+
+    // Sized for the agenda's columns and for all twelve regions of the timeline, within the
+    // screen.
+    const int timelineHeight = timelineTable->verticalHeader()->length() +
+                               2 * timelineTable->verticalHeader()->defaultSectionSize() +
+                               style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int timelineWidth = timelineTable->verticalHeader()->sizeHint().width() +
+                              timelineTable->horizontalHeader()->length() +
+                              style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize fit(std::max(agendaTable->horizontalHeader()->length(), timelineWidth) + 60,
+              timelineHeight + 120);
+    fit = fit.expandedTo(QSize(720, 480));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        fit = fit.boundedTo(screen->availableGeometry().size() * 0.9);
+    resize(fit);
+    restoreLook();
+}
+
+PlannerWindow::~PlannerWindow()
+{
+    storeLook();
+    qDeleteAll(models);
+}
+
+void PlannerWindow::restoreLook()
+{
+    if (!sources.settings)
+        return;
+    const PlannerLook look = readPlannerLook(*sources.settings);
+    tabs->setCurrentIndex(look.tab);
+    if (look.width > 0 && look.height > 0) {
+        QSize size(look.width, look.height);
+        // A size kept from a larger screen still fits this one.
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().size());
+        resize(size.expandedTo(minimumSizeHint()));
+    }
+}
+
+void PlannerWindow::storeLook()
+{
+    if (!sources.settings)
+        return;
+    writePlannerLook(*sources.settings, PlannerLook{width(), height(), tabs->currentIndex()});
+}
+
+QWidget *PlannerWindow::buildAgendaTab()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("agendaPage"));
+
+    spanCombo = new QComboBox;
+    spanCombo->setObjectName(QStringLiteral("agendaSpanCombo"));
+    spanCombo->setAccessibleName(QStringLiteral("일정 기간"));
+    for (const Span &span : kAgendaSpans)
+        spanCombo->addItem(u(span.text), span.value);
+
+    moongateCheck = filterBox("문게이트", "moongateFilter");
+    transformationCheck = filterBox("변신", "transformationFilter");
+    jobsCheck = filterBox("아르바이트", "jobsFilter");
+    chosenJobCheck = filterBox("선택한 것만", "chosenJobFilter");
+    chosenJobCheck->setChecked(false);
+    dorrikCheck = filterBox("Dorrik", "dorrikFilter");
+    weekdayCheck = filterBox("요일", "weekdayFilter");
+
+    auto *filters = new QHBoxLayout;
+    auto *spanLabel = new QLabel(QStringLiteral("기간:"));
+    spanLabel->setBuddy(spanCombo);
+    filters->addWidget(spanLabel);
+    filters->addWidget(spanCombo);
+    filters->addSpacing(12);
+    for (QCheckBox *box :
+         {moongateCheck, transformationCheck, jobsCheck, chosenJobCheck, dorrikCheck, weekdayCheck})
+        filters->addWidget(box);
+    filters->addStretch();
+
+    agendaModel = new AgendaModel(this);
+    agendaTable = new QTableView;
+    agendaTable->setObjectName(QStringLiteral("agendaTable"));
+    agendaTable->setAccessibleName(QStringLiteral("일정 목록"));
+    agendaTable->setModel(agendaModel);
+    agendaTable->verticalHeader()->hide();
+    agendaTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    agendaTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    agendaTable->setAlternatingRowColors(true);
+    agendaTable->setWordWrap(false);
+    agendaTable->horizontalHeader()->setStretchLastSection(true);
+    const QFontMetrics metrics(font());
+    agendaTable->setColumnWidth(0,
+                                metrics.horizontalAdvance(QStringLiteral("00/00 00:00:00")) + 24);
+    agendaTable->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("Velde 00:00")) + 24);
+    agendaTable->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("000:00:00 후")) + 24);
+    agendaTable->setColumnWidth(
+        3, metrics.horizontalAdvance(u("Dorrik 이동: 은빛호수 나루터 → 잿빛항구 부두")) + 24);
+
+    agendaSummary = new QLabel;
+    agendaSummary->setObjectName(QStringLiteral("agendaSummary"));
+
+    reminderCombo = new QComboBox;
+    reminderCombo->setObjectName(QStringLiteral("reminderCombo"));
+    reminderCombo->setAccessibleName(QStringLiteral("달력 알림"));
+    for (const Span &reminder : kReminders)
+        reminderCombo->addItem(u(reminder.text), reminder.value);
+    reminderCombo->setCurrentIndex(kDefaultReminderIndex);
+    exportButton = new QPushButton(QStringLiteral("달력 파일로 내보내기(&E)..."));
+    exportButton->setObjectName(QStringLiteral("exportButton"));
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(agendaSummary, 1);
+    bottom->addWidget(reminderCombo);
+    bottom->addWidget(exportButton);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(filters);
+    layout->addWidget(agendaTable, 1);
+    layout->addLayout(bottom);
+
+    connect(spanCombo, &QComboBox::currentIndexChanged, this, [this] { fillAgenda(); });
+    for (QCheckBox *box :
+         {moongateCheck, transformationCheck, jobsCheck, chosenJobCheck, dorrikCheck, weekdayCheck})
+        connect(box, &QCheckBox::toggled, this, [this] { fillAgenda(); });
+    connect(jobsCheck, &QCheckBox::toggled, chosenJobCheck, &QCheckBox::setEnabled);
+    connect(exportButton, &QPushButton::clicked, this, &PlannerWindow::exportCalendar);
+    return page;
+}
+
+QWidget *PlannerWindow::buildTimelineTab()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("timelinePage"));
+
+    slotCombo = new QComboBox;
+    slotCombo->setObjectName(QStringLiteral("timelineSpanCombo"));
+    slotCombo->setAccessibleName(QStringLiteral("타임라인 기간"));
+    for (const Span &span : kTimelineSpans)
+        slotCombo->addItem(u(span.text), span.value);
+
+    const QStringList regions = regionLabels();
+    timelineTable = new QTableWidget(int(regions.size()), 0);
+    timelineTable->setObjectName(QStringLiteral("timelineTable"));
+    timelineTable->setAccessibleName(QStringLiteral("지역별 날씨 타임라인"));
+    timelineTable->setVerticalHeaderLabels(regions);
+    for (int row = 0; row < regions.size(); ++row)
+        timelineTable->verticalHeaderItem(row)->setData(Qt::AccessibleTextRole, regions[row]);
+    timelineTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    timelineTable->setIconSize(QSize(28, 28));
+    timelineTable->horizontalHeader()->setDefaultSectionSize(46);
+    timelineTable->verticalHeader()->setDefaultSectionSize(34);
+    timelineTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    timelineTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+
+    searchRegionCombo = new QComboBox;
+    searchRegionCombo->setObjectName(QStringLiteral("searchRegionCombo"));
+    searchRegionCombo->setAccessibleName(QStringLiteral("찾을 지역"));
+    searchRegionCombo->addItems(regions);
+    searchWeatherCombo = new QComboBox;
+    searchWeatherCombo->setObjectName(QStringLiteral("searchWeatherCombo"));
+    searchWeatherCombo->setAccessibleName(QStringLiteral("찾을 날씨"));
+    for (const WeatherChoice &choice : kWeatherChoices)
+        searchWeatherCombo->addItem(u(choice.text), choice.types);
+    searchWeatherCombo->setCurrentIndex(3);
+    searchSlotsSpin = new QSpinBox;
+    searchSlotsSpin->setObjectName(QStringLiteral("searchSlotsSpin"));
+    searchSlotsSpin->setAccessibleName(QStringLiteral("최소 길이 (20분 칸)"));
+    searchSlotsSpin->setRange(1, 72);
+    searchSlotsSpin->setSuffix(QStringLiteral("칸 (20분) 이상"));
+    searchButton = new QPushButton(QStringLiteral("다음 때 찾기(&F)"));
+    searchButton->setObjectName(QStringLiteral("searchButton"));
+    searchResult = new QLabel;
+    searchResult->setObjectName(QStringLiteral("searchResult"));
+    searchResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *top = new QHBoxLayout;
+    auto *spanLabel = new QLabel(QStringLiteral("기간:"));
+    spanLabel->setBuddy(slotCombo);
+    top->addWidget(spanLabel);
+    top->addWidget(slotCombo);
+    top->addStretch();
+
+    auto *search = new QHBoxLayout;
+    search->addWidget(searchRegionCombo);
+    search->addWidget(new QLabel(QStringLiteral("지역에")));
+    search->addWidget(searchWeatherCombo);
+    search->addWidget(new QLabel(QStringLiteral("날씨가")));
+    search->addWidget(searchSlotsSpin);
+    search->addWidget(searchButton);
+    search->addStretch();
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addWidget(timelineTable, 1);
+    layout->addLayout(search);
+    layout->addWidget(searchResult);
+
+    connect(slotCombo, &QComboBox::currentIndexChanged, this, [this] { fillTimeline(); });
+    connect(searchButton, &QPushButton::clicked, this, &PlannerWindow::searchWeather);
+    return page;
+}
+
+void PlannerWindow::refresh()
+{
+    fillAgenda();
+    fillTimeline();
+}
+
+unsigned PlannerWindow::chosenFilter() const
+{
+    unsigned filter = 0;
+    if (moongateCheck->isChecked())
+        filter |= AgendaMoongate;
+    if (transformationCheck->isChecked())
+        filter |= AgendaTransformation;
+    if (jobsCheck->isChecked())
+        filter |= AgendaJobs;
+    if (chosenJobCheck->isChecked())
+        filter |= AgendaChosenJobOnly;
+    if (dorrikCheck->isChecked())
+        filter |= AgendaDorrik;
+    if (weekdayCheck->isChecked())
+        filter |= AgendaWeekday;
+    return filter;
+}
+
+void PlannerWindow::fillAgenda()
+{
+    agendaFrom = sources.scheduleNow();
+    const qint64 hours = spanCombo->currentData().toInt();
+    agendaModel->setEntries(
+        buildAgenda(sources.tables, agendaFrom, hours * 3600, sources.chosenJob(), chosenFilter()),
+        agendaFrom);
+    const int count = agendaModel->rowCount();
+    agendaSummary->setText(count == 0 ? QStringLiteral("이 기간에 일정이 없습니다.")
+                                      : QStringLiteral("%1개 일정, %2부터 %3까지")
+                                            .arg(count)
+                                            .arg(clockText(agendaFrom))
+                                            .arg(clockText(agendaFrom.addSecs(hours * 3600))));
+    exportButton->setEnabled(count > 0);
+}
+
+const QList<AgendaEntry> &PlannerWindow::shownEntries() const
+{
+    return agendaModel->entries();
+}
+
+QIcon PlannerWindow::weatherIcon(int type, bool day, int rainLevel)
+{
+    const int icon = WeatherWidget::iconFor(type, day);
+    const bool numbered = icon == WeatherWidget::IconRain;
+    const quint64 key = (quint64(quint32(icon + 1)) << 32) | quint32(numbered ? rainLevel : 0);
+    auto found = iconCache.constFind(key);
+    if (found != iconCache.constEnd())
+        return *found;
+
+    QImage image = WeatherWidget::loadIconImage(icon < 0 ? WeatherWidget::IconClear : icon);
+    if (numbered) {
+        // The rain level in the lower right corner, outlined so it reads on any picture.
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QFont badge(font());
+        badge.setPixelSize(13);
+        badge.setBold(true);
+        QPainterPath path;
+        const QString digits = QString::number(rainLevel);
+        const int width = QFontMetrics(badge).horizontalAdvance(digits);
+        path.addText(image.width() - width - 1, image.height() - 2, badge, digits);
+        painter.strokePath(path, QPen(Qt::black, 3));
+        painter.fillPath(path, Qt::white);
+    }
+    const QIcon result(QPixmap::fromImage(image));
+    iconCache.insert(key, result);
+    return result;
+}
+
+void PlannerWindow::fillTimeline()
+{
+    // The weather follows the computer's own clock, without the web offset.
+    const QDateTime now = Clock::now();
+    const int count = slotCombo->currentData().toInt();
+    timelineTable->setUpdatesEnabled(false);
+    timelineTable->setColumnCount(count);
+    QList<TimelineCell> first;
+    for (int row = 0; row < models.size(); ++row) {
+        const QList<TimelineCell> cells = weatherTimeline(models[row], now, count);
+        if (row == 0)
+            first = cells;
+        const QString region = timelineTable->verticalHeaderItem(row)->text();
+        for (int column = 0; column < cells.size(); ++column) {
+            const TimelineCell &cell = cells[column];
+            const QDateTime start = atSameZone(now, cell.start);
+            const QDateTime end = atSameZone(now, cell.start + kWeatherSlotSeconds);
+            const QString named = region + QStringLiteral(": ") +
+                                  weatherText(cell.type, cell.rainLevel) + QStringLiteral(", ") +
+                                  start.toString(QStringLiteral("MM/dd HH:mm")) +
+                                  QStringLiteral(" ~ ") + end.toString(QStringLiteral("HH:mm"));
+            QTableWidgetItem *item = timelineTable->item(row, column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                timelineTable->setItem(row, column, item);
+            }
+            item->setIcon(weatherIcon(cell.type, cell.day, cell.rainLevel));
+            item->setToolTip(named);
+            item->setData(Qt::AccessibleTextRole, named);
+            item->setBackground(column == 0 ? QBrush(kPresentColumn) : QBrush());
+        }
+    }
+    timelineFirstSlot = first.isEmpty() ? 0 : first.first().start;
+    for (int column = 0; column < first.size(); ++column) {
+        const QDateTime start = atSameZone(now, first[column].start);
+        QString text =
+            column == 0 ? QStringLiteral("지금") : start.toString(QStringLiteral("HH:mm"));
+        // The date goes over the first slot of each day.
+        if (column == 0 || start.time() < QTime(0, 20))
+            text = start.toString(QStringLiteral("MM/dd")) + QLatin1Char('\n') + text;
+        auto *header = new QTableWidgetItem(text);
+        header->setData(Qt::AccessibleTextRole,
+                        start.toString(QStringLiteral("MM/dd HH:mm")) +
+                            (column == 0 ? QStringLiteral(" (지금)") : QString()));
+        timelineTable->setHorizontalHeaderItem(column, header);
+    }
+    timelineTable->setUpdatesEnabled(true);
+}
+
+void PlannerWindow::searchWeather()
+{
+    const int row = searchRegionCombo->currentIndex();
+    if (row < 0 || row >= models.size())
+        return;
+    const QDateTime now = Clock::now();
+    const unsigned types = searchWeatherCombo->currentData().toUInt();
+    const int minSlots = searchSlotsSpin->value();
+    const WeatherStretch stretch =
+        findWeatherStretch(models[row], types, minSlots, now.toSecsSinceEpoch());
+    const QString what =
+        searchRegionCombo->currentText() + QStringLiteral(" ") + searchWeatherCombo->currentText();
+    if (!stretch.found) {
+        searchResult->setText(
+            what + QStringLiteral(": 7일 안에 %1칸 이상 이어지는 때가 없습니다.").arg(minSlots));
+        return;
+    }
+    const QDateTime start = atSameZone(now, stretch.start);
+    QString text = what + QStringLiteral(": ");
+    if (stretch.start <= now.toSecsSinceEpoch())
+        text += QStringLiteral("지금 (") + start.toString(QStringLiteral("MM/dd HH:mm")) +
+                QStringLiteral("부터");
+    else
+        text += start.toString(QStringLiteral("MM/dd HH:mm")) + QStringLiteral("부터");
+    if (stretch.endKnown)
+        text += QLatin1Char(' ') +
+                atSameZone(now, stretch.end).toString(QStringLiteral("MM/dd HH:mm")) +
+                QStringLiteral("까지");
+    else
+        text += QStringLiteral(" 7일 넘게");
+    if (stretch.start <= now.toSecsSinceEpoch())
+        text += QLatin1Char(')');
+    else
+        text += QStringLiteral(", ") + waitText(stretch.start - now.toSecsSinceEpoch());
+    searchResult->setText(text);
+
+    // Show the stretch in the timeline, widening it if the stretch lies beyond.
+    const int column =
+        int(std::max<qint64>(stretch.start - timelineFirstSlot, 0) / kWeatherSlotSeconds);
+    if (column >= timelineTable->columnCount())
+        slotCombo->setCurrentIndex(slotCombo->count() - 1);
+    if (column < timelineTable->columnCount()) {
+        timelineTable->setCurrentCell(row, column);
+        timelineTable->scrollToItem(timelineTable->item(row, column),
+                                    QAbstractItemView::PositionAtCenter);
+    }
+}
+
+QByteArray PlannerWindow::calendarFile() const
+{
+    return agendaToICalendar(shownEntries(), reminderCombo->currentData().toInt(),
+                             QDateTime::currentDateTimeUtc());
+}
+
+void PlannerWindow::exportCalendar()
+{
+    const QString suggested = QDir::home().filePath(
+        QStringLiteral("orvane-%1.ics").arg(agendaFrom.toString(QStringLiteral("yyyyMMdd-HHmm"))));
+    QString path;
+    if (sources.chooseFile)
+        path = sources.chooseFile(this, suggested);
+    else
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("달력 파일로 내보내기"), suggested,
+                                            QStringLiteral("iCalendar (*.ics)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray data = calendarFile();
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        MessageBoxes::Request failure;
+        failure.icon = QMessageBox::Critical;
+        failure.parent = this;
+        failure.title = QStringLiteral("오류");
+        failure.text = QStringLiteral("달력 파일을 저장하지 못했습니다.\n%1\n%2")
+                           .arg(QDir::toNativeSeparators(path), file.errorString());
+        failure.buttons = QMessageBox::Ok;
+        failure.defaultButton = QMessageBox::Ok;
+        MessageBoxes::ask(failure);
+    }
+}
+
+void PlannerWindow::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != tickTimer.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    // A passed entry leaves the list; every ten minutes the list is made anew, reaching as far
+    // ahead again. The timeline moves on with the slot.
+    const QDateTime now = sources.scheduleNow();
+    if (agendaFrom.secsTo(now) >= 600)
+        fillAgenda();
+    else
+        agendaModel->advanceTo(now);
+    if (Clock::now().toSecsSinceEpoch() >= timelineFirstSlot + kWeatherSlotSeconds)
+        fillTimeline();
+}
+
+void PlannerWindow::showEvent(QShowEvent *event)
+{
+    // Built in the constructor already when it is shown right away.
+    if (!agendaFrom.isValid() || agendaFrom.secsTo(sources.scheduleNow()) != 0)
+        refresh();
+    tickTimer.start(1000, this);
+    QWidget::showEvent(event);
+}
+
+void PlannerWindow::hideEvent(QHideEvent *event)
+{
+    tickTimer.stop();
+    storeLook();
+    QWidget::hideEvent(event);
+}
