@@ -314,6 +314,8 @@ QString luaErrorReason(const QByteArray &raw, bool running)
 {
     static const QRegularExpression located(QStringLiteral("^Sequence\\.lua:(\\d+): (.*)$"),
                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression nearToken(QStringLiteral("near '(.*)'$"));
+    static const QRegularExpression opened(QStringLiteral("to close '(.+)' at line (\\d+)"));
     QString message = messageText(raw);
     int line = 0;
     const QRegularExpressionMatch match = located.match(message);
@@ -321,25 +323,41 @@ QString luaErrorReason(const QByteArray &raw, bool running)
         line = match.captured(1).toInt();
         message = match.captured(2);
     }
-    const QString where = line > 0 ? lineText(line) : QStringLiteral("파일");
 
     if (message.contains(QLatin1String(kRunsTooLong))) {
         const QString endless = QStringLiteral("실행이 끝나지 않습니다. 끝나지 않는 "
                                                "반복(while, for)이 있는지 확인하세요.");
-        return line > 0 ? QStringLiteral("%1: %2").arg(where, endless) : endless;
+        return line > 0 ? QStringLiteral("%1: %2").arg(lineText(line), endless) : endless;
     }
-    QString reason = running ? QStringLiteral("%1을 실행하다 오류가 났습니다: %2")
-                             : QStringLiteral("%1에 문법 오류가 있습니다: %2");
-    reason = reason.arg(where, message);
-    if (message.contains(QLatin1String("attempt to call")))
-        reason += QStringLiteral("\n이 파일에서는 print 같은 함수를 쓸 수 없습니다. 값과 표만 "
+
+    QStringList reason;
+    const QString where = line > 0 ? lineText(line) : QStringLiteral("파일");
+    reason << (running ? QStringLiteral("%1을 실행하다 오류가 났습니다.")
+                       : QStringLiteral("%1에 문법 오류가 있습니다."))
+                  .arg(where);
+    // The mistakes of hand editing, said in the player's words; Lua's own words follow.
+    if (message.contains(QLatin1String("attempt to call"))) {
+        reason << QStringLiteral("이 파일에서는 print 같은 함수를 쓸 수 없습니다. 값과 표만 "
                                  "적으세요.");
-    else if (message.contains(QLatin1String("unfinished string")))
-        reason += QStringLiteral("\n글자를 연 따옴표(\")가 같은 줄에서 닫히지 않았습니다.");
-    else if (message.contains(QLatin1String("expected")))
-        reason += QStringLiteral("\n이 줄이나 바로 앞 줄 끝에 쉼표(,)가 빠졌거나, 괄호 또는 "
-                                 "따옴표가 닫히지 않았는지 확인하세요.");
-    return reason;
+    } else if (message.contains(QLatin1String("unfinished string"))) {
+        reason << QStringLiteral("따옴표(\")로 연 글자가 같은 줄에서 닫히지 않았습니다.");
+    } else if (message.contains(QLatin1String("expected"))) {
+        QString token = nearToken.match(message).captured(1);
+        if (token == QLatin1String("<eof>"))
+            token = QStringLiteral("파일 끝");
+        QString hint =
+            token.isEmpty()
+                ? QStringLiteral("이 줄이나 바로 앞 줄 끝에 쉼표(,)가 빠졌는지 "
+                                 "확인하세요.")
+                : QStringLiteral("%1 바로 앞에 쉼표(,)가 빠졌는지 확인하세요.").arg(token);
+        const QRegularExpressionMatch open = opened.match(message);
+        if (open.hasMatch())
+            hint += QStringLiteral(" %1번째 줄에서 연 괄호 '%2'가 닫히지 않았을 수도 있습니다.")
+                        .arg(open.captured(2), open.captured(1));
+        reason << hint;
+    }
+    reason << QStringLiteral("(Lua: %1)").arg(message);
+    return reason.join(QLatin1Char('\n'));
 }
 
 int clampToInt(lua_Number value)

@@ -3,6 +3,8 @@
 #include "components/httpinformation.h"
 #include "components/orvaneweather.h"
 #include "components/vitrel.h"
+#include "data/datafiles.h"
+#include "data/logging.h"
 #include "data/sequenceloader.h"
 #include "engine/alerts.h"
 #include "engine/clock.h"
@@ -37,8 +39,6 @@ namespace
 {
 
 const char *const kLoadingText = "loading...";
-const char *const kWeatherDataFile = "weathercommon.xml";
-const char *const kSequenceFile = "Sequence.lua";
 
 QLabel *caption(const QString &text)
 {
@@ -120,11 +120,13 @@ Widget::~Widget()
 
 void Widget::checkWeatherData()
 {
-    if (!QFileInfo(QString::fromLatin1(kWeatherDataFile)).isFile()) {
+    if (!QFileInfo(QString::fromLatin1(kWeatherFileName)).isFile()) {
+        const QString reason = missingDataFileReason(kWeatherFileName);
+        qCWarning(lcWeather).noquote() << "weathercommon.xml missing:" << reason;
         MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
                            QStringLiteral("날씨파일[weathercommon.xml]이 없습니다.\n"
                                           "프로그램을 실행 할 수 없습니다."),
-                           QMessageBox::Ok, QMessageBox::Ok});
+                           QMessageBox::Ok, QMessageBox::Ok, reason});
         startupOk = false;
         return;
     }
@@ -133,11 +135,15 @@ void Widget::checkWeatherData()
 
 void Widget::loadSequence()
 {
-    const SequenceFailure failure = loadSequenceFile(QString::fromLatin1(kSequenceFile), tables);
+    QString reason;
+    const SequenceFailure failure =
+        loadSequenceFile(QString::fromLatin1(kSequenceFileName), tables, &reason);
     if (failure == SequenceFailure::None)
         return;
+    if (!QFileInfo::exists(QString::fromLatin1(kSequenceFileName)))
+        reason = missingDataFileReason(kSequenceFileName);
     MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
-                       sequenceFailureText(failure), QMessageBox::Ok, QMessageBox::Ok});
+                       sequenceFailureText(failure), QMessageBox::Ok, QMessageBox::Ok, reason});
     startupOk = false;
     // A file that failed half-way leaves nothing the rows could trust.
     tables = ScheduleTables();
