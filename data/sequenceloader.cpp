@@ -345,6 +345,8 @@ QString luaErrorReason(const QByteArray &raw, bool running)
         QString token = nearToken.match(message).captured(1);
         if (token == QLatin1String("<eof>"))
             token = QStringLiteral("파일 끝");
+        else if (!token.startsWith(QLatin1Char('"')) && !token.startsWith(QLatin1Char('\'')))
+            token = QStringLiteral("'%1'").arg(token);
         QString hint =
             token.isEmpty()
                 ? QStringLiteral("이 줄이나 바로 앞 줄 끝에 쉼표(,)가 빠졌는지 "
@@ -543,7 +545,7 @@ bool takeTime(ArbeitRead &read, char field, int type, const char *text, size_t l
         if (!numeric) {
             const QString fieldName =
                 field == 's' ? QStringLiteral("시작(s)") : QStringLiteral("끝(e)");
-            read.problem = {QStringLiteral("%1의 %2 \"%3\"은 시간으로 읽을 수 없습니다.\n"
+            read.problem = {QStringLiteral("%1의 %2 = \"%3\": 시간으로 읽을 수 없습니다.\n"
                                            "벨데 시각 \"HH:MM\"(00:00~23:59)이나 벨데 하루의 "
                                            "현실 초(0~2159)로 적으세요. 예: s = \"09:00\"")
                                 .arg(jobText(read), fieldName, messageText(bytes)),

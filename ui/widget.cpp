@@ -103,6 +103,8 @@ Widget::Widget()
     regionCombo->setPalette(clearButtons);
 
     httpInformation->begin();
+    if (startupOk)
+        watchDataFiles();
     refreshTimer.start(500, this);
 }
 

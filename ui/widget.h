@@ -6,12 +6,14 @@
 #include <QBasicTimer>
 #include <QDateTime>
 #include <QImage>
+#include <QMessageBox>
 #include <QPoint>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
 class AlertWidget;
 class COrvaneWeather;
+class DataFileWatcher;
 class HttpInformation;
 class QAction;
 class QActionGroup;
@@ -76,6 +78,14 @@ class Widget : public QWidget
     void loadSettings();
     void saveSettings();
 
+    // widget_data.cpp: a saved edit of a data file takes effect without a restart.
+    void watchDataFiles();
+    void reloadData();
+    bool reloadSchedule(bool byHand);
+    bool reloadWeatherData(bool byHand);
+    void tellPlayer(QMessageBox::Icon icon, const QString &text, const QString &details,
+                    bool onlyInTray = false);
+
     void updateClock();
     void updateMoongate();
     void updateArbeit();
@@ -138,6 +148,7 @@ class Widget : public QWidget
     WeatherWidget *weatherWindow = nullptr;
     bool transparentNoticePending = true;
     bool dragging = false;
+    DataFileWatcher *dataWatcher = nullptr;
     // What the settings said at start, written back when a box got no items to choose from.
     StoredChoices loadedChoices;
 };

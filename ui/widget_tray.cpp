@@ -64,6 +64,8 @@ void Widget::buildTray()
     trayMenu->addAction(transparentAction);
     QMenu *weatherMenu = trayMenu->addMenu(QStringLiteral("날씨 윈도우"));
     weatherMenu->setObjectName(QStringLiteral("weatherMenu"));
+    trayMenu->addAction(QStringLiteral("데이터 다시 읽기"), this, [this] { reloadData(); })
+        ->setObjectName(QStringLiteral("reloadDataAction"));
     trayMenu->addSeparator();
     trayMenu->addAction(exitAction);
 

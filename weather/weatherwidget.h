@@ -54,6 +54,9 @@ class WeatherWidget : public QWidget
 
     QPixmap rainBadge(int level);
 
+    // Makes every region's model afresh, after the climates were read again.
+    void reloadModels();
+
     // The two timer steps; public so that tests can drive them tick by tick.
     void updateStep();
     void fadeStep();
@@ -68,6 +71,7 @@ class WeatherWidget : public QWidget
     void timerEvent(QTimerEvent *event) override;
 
   private:
+    COrvaneWeather *makeRegionModel(int regionId) const;
     void place(int side);
     void addRowsToGrid(int side);
     void describeRow(int row);
@@ -77,6 +81,7 @@ class WeatherWidget : public QWidget
     QList<QLabel *> iconLabels;
     QList<IconState> iconStates;
     QList<COrvaneWeather *> regionModels;
+    ModelFactory modelFactory;
     QGridLayout *grid;
     QBasicTimer fadeTimer;
     QBasicTimer updateTimer;

@@ -1,0 +1,97 @@
+// The data side of the timer window: watching Sequence.lua and weathercommon.xml, reloading a
+// saved edit without a restart, and telling the player, without blocking, why an edit was not
+// taken.
+#include "ui/widget.h"
+
+#include "components/orvaneweather.h"
+#include "data/datafiles.h"
+#include "data/datafilewatcher.h"
+#include "data/logging.h"
+#include "data/sequenceloader.h"
+#include "ui/messageboxes.h"
+#include "weather/weatherwidget.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+
+void Widget::watchDataFiles()
+{
+    dataWatcher = new DataFileWatcher(
+        {dataFilePath(kSequenceFileName), dataFilePath(kWeatherFileName)}, this);
+    connect(dataWatcher, &DataFileWatcher::fileChanged, this, [this](const QString &path) {
+        if (QFileInfo(path).fileName() == QLatin1String(kSequenceFileName))
+            reloadSchedule(false);
+        else
+            reloadWeatherData(false);
+    });
+}
+
+void Widget::reloadData()
+{
+    const bool schedule = reloadSchedule(true);
+    const bool weather = reloadWeatherData(true);
+    if (schedule && weather)
+        tellPlayer(QMessageBox::Information, QStringLiteral("데이터를 다시 읽었습니다."),
+                   QStringLiteral("Sequence.lua와 weathercommon.xml의 내용을 씁니다."), true);
+}
+
+bool Widget::reloadSchedule(bool byHand)
+{
+    ScheduleTables fresh;
+    QString reason;
+    const SequenceFailure failure =
+        loadSequenceFile(QString::fromLatin1(kSequenceFileName), fresh, &reason);
+    if (failure != SequenceFailure::None) {
+        if (!QFileInfo::exists(QString::fromLatin1(kSequenceFileName)))
+            reason = missingDataFileReason(kSequenceFileName);
+        tellPlayer(QMessageBox::Warning,
+                   QStringLiteral("설정파일[Sequence.lua]을 다시 읽지 못했습니다.\n"
+                                  "고칠 때까지 이전 일정을 그대로 씁니다."),
+                   reason);
+        return false;
+    }
+
+    // The chosen job stays chosen while a job of that name is still on the board.
+    const QString chosenJob = jobCombo->currentText();
+    tables = std::move(fresh);
+    jobCombo->clear();
+    for (const ArbeitEntry &job : std::as_const(tables.arbeitSequence))
+        jobCombo->addItem(job.name);
+    jobCombo->setCurrentIndex(std::max(0, jobCombo->findText(chosenJob)));
+    qCDebug(lcSchedule) << "Sequence.lua reloaded";
+    if (!byHand)
+        tellPlayer(QMessageBox::Information, QStringLiteral("Sequence.lua를 다시 읽었습니다."),
+                   QString(), true);
+    return true;
+}
+
+bool Widget::reloadWeatherData(bool byHand)
+{
+    Q_UNUSED(byHand)
+    COrvaneWeather::reloadClimates();
+    // The next tick makes the chosen region's model afresh from the new climates.
+    delete weatherModel;
+    weatherModel = new COrvaneWeather(weatherRegionId);
+    weatherWindow->reloadModels();
+    qCDebug(lcWeather) << "weathercommon.xml reloaded";
+    return true;
+}
+
+void Widget::tellPlayer(QMessageBox::Icon icon, const QString &text, const QString &details,
+                        bool onlyInTray)
+{
+    // The tray's balloon interrupts nothing; without a tray a box that does not block says it,
+    // unless it is only a confirmation the player can do without.
+    if (QSystemTrayIcon::isSystemTrayAvailable() && trayIcon->isVisible()) {
+        const QSystemTrayIcon::MessageIcon balloonIcon = icon == QMessageBox::Information
+                                                             ? QSystemTrayIcon::Information
+                                                             : QSystemTrayIcon::Warning;
+        const QString message = details.isEmpty() ? text : text + QLatin1Char('\n') + details;
+        trayIcon->showMessage(windowTitle(), message, balloonIcon);
+        return;
+    }
+    if (onlyInTray)
+        return;
+    MessageBoxes::notify(
+        {icon, this, QStringLiteral("확인"), text, QMessageBox::Ok, QMessageBox::Ok, details});
+}
