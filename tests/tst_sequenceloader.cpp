@@ -398,6 +398,8 @@ void TestSequenceLoader::sampleLoads()
     QCOMPARE(tables.weekdayEffectsAdvance.size(), 7);
     QVERIFY(tables.dorrikSequence.size() >= 5);
     QCOMPARE(tables.moongateSequence.first(), QStringLiteral("은빛호수"));
+    QCOMPARE(tables.arbeitSequence.first().start, 585); // "06:30"
+    QCOMPARE(tables.arbeitSequence.first().end, 945);
     for (const ArbeitEntry &job : std::as_const(tables.arbeitSequence)) {
         QVERIFY2(!job.name.isEmpty(), "every job has a name");
         QVERIFY2(job.start >= 0 && job.start < job.end && job.end < 2160,
