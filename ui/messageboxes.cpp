@@ -1,6 +1,7 @@
 #include "ui/messageboxes.h"
 
 #include <QGridLayout>
+#include <QPointer>
 #include <QSpacerItem>
 
 namespace
@@ -43,8 +44,13 @@ void notify(const Request &request)
         handler(request);
         return;
     }
+    // A newer notice replaces the one still open rather than piling up beside it.
+    static QPointer<QMessageBox> shown;
+    if (shown)
+        shown->close();
     auto *box =
         new QMessageBox(request.icon, request.title, request.text, request.buttons, request.parent);
+    shown = box;
     if (request.defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(request.defaultButton);
     fitDetails(*box, request.details);
