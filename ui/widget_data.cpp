@@ -86,7 +86,11 @@ void Widget::tellPlayer(QMessageBox::Icon icon, const QString &text, const QStri
         const QSystemTrayIcon::MessageIcon balloonIcon = icon == QMessageBox::Information
                                                              ? QSystemTrayIcon::Information
                                                              : QSystemTrayIcon::Warning;
-        const QString message = details.isEmpty() ? text : text + QLatin1Char('\n') + details;
+        QString message = details.isEmpty() ? text : text + QLatin1Char('\n') + details;
+        // Balloons hold little more than this; cut where the reader sees it was cut.
+        constexpr qsizetype kBalloonLength = 250;
+        if (message.size() > kBalloonLength)
+            message = message.left(kBalloonLength - 1) + QChar(0x2026);
         trayIcon->showMessage(windowTitle(), message, balloonIcon);
         return;
     }
