@@ -1,3 +1,4 @@
+#include "components/orvaneweather.h"
 #include "ui/messageboxes.h"
 #include "ui/widget.h"
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,9 +30,13 @@ class DataReloadTest : public QObject
     void badEditKeepsTheRunningScheduleAndSaysWhy();
     void removedJobFallsBackToTheFirst();
     void trayItemReloadsAtOnce();
+    void brokenClimateFileIsToldOnceWithoutBlocking();
+    void climateEditsTakeEffectAndBadOnesAreKeptOut();
 
   private:
     void writeSchedule(const QByteArray &jobs, bool atomically = false) const;
+    // The bundled climates with `from` replaced by `to` once.
+    void writeClimates(const QByteArray &from, const QByteArray &to) const;
     static QComboBox *jobCombo(Widget &w) { return w.findChild<QComboBox *>("jobCombo"); }
     static QStringList items(QComboBox *combo);
 
@@ -91,6 +97,20 @@ void DataReloadTest::writeSchedule(const QByteArray &jobs, bool atomically) cons
     }
 }
 
+void DataReloadTest::writeClimates(const QByteArray &from, const QByteArray &to) const
+{
+    QFile sample(QStringLiteral(SAMPLE_DIR "/weathercommon.xml"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QByteArray content = sample.readAll();
+    const qsizetype at = content.indexOf(from);
+    QVERIFY(at >= 0);
+    content.replace(at, from.size(), to);
+    QSaveFile file(dir->filePath("weathercommon.xml"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    QVERIFY(file.commit());
+}
+
 QStringList DataReloadTest::items(QComboBox *combo)
 {
     QStringList texts;
@@ -133,6 +153,7 @@ void DataReloadTest::badEditKeepsTheRunningScheduleAndSaysWhy()
     jobs->setCurrentIndex(1);
     writeSchedule("{ n = \"여관\", s = \"아홉시\", e = \"23:30\" }");
     QTRY_COMPARE(boxes.size(), 1);
+    QVERIFY(!boxes[0].modal);
     QCOMPARE(boxes[0].title, QStringLiteral("확인"));
     QVERIFY(boxes[0].text.contains(QStringLiteral("이전 일정을 그대로")));
     QVERIFY2(boxes[0].details.contains(QStringLiteral("4번째 줄")) &&
@@ -176,6 +197,36 @@ void DataReloadTest::trayItemReloadsAtOnce()
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].details.contains(QStringLiteral("4번째 줄")), qPrintable(boxes[0].details));
     QCOMPARE(items(jobCombo(w)), QStringList({"대장간"}));
+}
+
+void DataReloadTest::brokenClimateFileIsToldOnceWithoutBlocking()
+{
+    writeClimates("maxLevel=\"6\"/>", "maxLevel=\"6\">"); // a tag left open
+    Widget w;
+    QVERIFY(w.startupOk);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(!boxes[0].modal);
+    QVERIFY(boxes[0].text.startsWith(QStringLiteral("날씨파일[weathercommon.xml]에 오류가")));
+    QVERIFY2(boxes[0].details.contains(QRegularExpression("\\d+번째 줄 \\d+번째 칸")),
+             qPrintable(boxes[0].details));
+    w.refresh();
+    QCOMPARE(boxes.size(), 1);
+}
+
+void DataReloadTest::climateEditsTakeEffectAndBadOnesAreKeptOut()
+{
+    Widget w;
+    QCOMPARE(COrvaneWeather::climate(1).weight[COrvaneWeather::Clear], 40);
+    writeClimates("<clear weight=\"40\" run=\"8\"/>", "<clear weight=\"90\" run=\"8\"/>");
+    QTRY_COMPARE(COrvaneWeather::climate(1).weight[COrvaneWeather::Clear], 90);
+    QVERIFY(boxes.isEmpty());
+
+    writeClimates("<clear weight=\"40\" run=\"8\"/>", "<clear weight=\"70\" run=\"8\">");
+    QTRY_COMPARE(boxes.size(), 1);
+    QVERIFY(!boxes[0].modal);
+    QVERIFY(boxes[0].text.contains(QStringLiteral("이전 날씨를 그대로")));
+    QVERIFY2(boxes[0].details.contains(QStringLiteral("번째 칸")), qPrintable(boxes[0].details));
+    QCOMPARE(COrvaneWeather::climate(1).weight[COrvaneWeather::Clear], 90);
 }
 
 QTEST_MAIN(DataReloadTest)

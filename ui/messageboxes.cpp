@@ -41,7 +41,9 @@ QMessageBox::StandardButton ask(const Request &request)
 void notify(const Request &request)
 {
     if (const auto &handler = handlerOverride()) {
-        handler(request);
+        Request notice = request;
+        notice.modal = false;
+        handler(notice);
         return;
     }
     // A newer notice replaces the one still open rather than piling up beside it.

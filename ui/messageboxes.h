@@ -18,6 +18,8 @@ struct Request {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     // Why, and where: a second paragraph under the text, for the player to act on.
     QString details = {};
+    // False for a notice that does not wait for the player (notify()).
+    bool modal = true;
 };
 
 // Shows the box modally and returns the button chosen; Escape or closing the box returns the

@@ -82,6 +82,7 @@ QLabel *caption(const QString &text)
 Widget::Widget()
 {
     vitrel = new Vitrel;
+    loadClimates();
     weatherModel = new COrvaneWeather(weatherRegionId);
     settings = openSettings(settingsFilePath()).release();
     // A child, so that tests can wait for its answer.

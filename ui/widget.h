@@ -76,6 +76,7 @@ class Widget : public QWidget
     void saveSettings();
 
     // widget_data.cpp: a saved edit of a data file takes effect without a restart.
+    void loadClimates();
     void watchDataFiles();
     void reloadData();
     bool reloadSchedule(bool byHand);
@@ -146,6 +147,8 @@ class Widget : public QWidget
     bool transparentNoticePending = true;
     bool dragging = false;
     DataFileWatcher *dataWatcher = nullptr;
+    // The first error of the climate file read at start, told once the tray exists.
+    QString climateProblem;
     // What the settings said at start, written back when a box got no items to choose from.
     StoredChoices loadedChoices;
 };

@@ -4,6 +4,7 @@
 #include "ui/widget.h"
 
 #include "components/orvaneweather.h"
+#include "data/climatefile.h"
 #include "data/datafiles.h"
 #include "data/datafilewatcher.h"
 #include "data/logging.h"
@@ -14,8 +15,40 @@
 #include <QComboBox>
 #include <QFileInfo>
 
+namespace
+{
+
+// Where the climate file stopped being readable, for the player.
+QString climateErrorText(const ClimateIssue &issue)
+{
+    return QStringLiteral(
+               "%1번째 줄 %2번째 칸: %3\n그 자리나 그 앞의 태그가 닫혔는지, 따옴표가 빠지지 "
+               "않았는지 확인하세요.")
+        .arg(issue.line)
+        .arg(issue.column)
+        .arg(issue.reason);
+}
+
+} // namespace
+
+void Widget::loadClimates()
+{
+    // Read here rather than by the first model, so that the player can be told what broke.
+    const ClimateParse parse = readClimateFile(QString::fromLatin1(kWeatherFileName));
+    COrvaneWeather::useClimates(parse.climates);
+    if (parse.error)
+        climateProblem = climateErrorText(*parse.error);
+}
+
 void Widget::watchDataFiles()
 {
+    // Once, and without holding up the start: the timer runs on what could be read.
+    if (!climateProblem.isEmpty())
+        tellPlayer(QMessageBox::Warning,
+                   QStringLiteral("날씨파일[weathercommon.xml]에 오류가 있습니다.\n"
+                                  "오류 앞까지 읽은 내용과 기본 날씨로 시작합니다."),
+                   climateProblem);
+
     dataWatcher = new DataFileWatcher(
         {dataFilePath(kSequenceFileName), dataFilePath(kWeatherFileName)}, this);
     connect(dataWatcher, &DataFileWatcher::fileChanged, this, [this](const QString &path) {
@@ -67,13 +100,27 @@ bool Widget::reloadSchedule(bool byHand)
 
 bool Widget::reloadWeatherData(bool byHand)
 {
-    Q_UNUSED(byHand)
-    COrvaneWeather::reloadClimates();
-    // The next tick makes the chosen region's model afresh from the new climates.
+    const QString path = QString::fromLatin1(kWeatherFileName);
+    const QString failed = QStringLiteral("날씨파일[weathercommon.xml]을 다시 읽지 못했습니다.\n"
+                                          "고칠 때까지 이전 날씨를 그대로 씁니다.");
+    if (!QFileInfo(path).isFile()) {
+        tellPlayer(QMessageBox::Warning, failed, missingDataFileReason(kWeatherFileName));
+        return false;
+    }
+    const ClimateParse parse = readClimateFile(path);
+    if (parse.error) {
+        qCWarning(lcWeather) << "weathercommon.xml not taken: the climates in use are kept";
+        tellPlayer(QMessageBox::Warning, failed, climateErrorText(*parse.error));
+        return false;
+    }
+    COrvaneWeather::useClimates(parse.climates);
     delete weatherModel;
     weatherModel = new COrvaneWeather(weatherRegionId);
     weatherWindow->reloadModels();
     qCDebug(lcWeather) << "weathercommon.xml reloaded";
+    if (!byHand)
+        tellPlayer(QMessageBox::Information, QStringLiteral("weathercommon.xml을 다시 읽었습니다."),
+                   QString(), true);
     return true;
 }
 
