@@ -662,7 +662,7 @@ QString encodingProblem(const EntryProblem &problem, QTextCodec *codec, const QB
         line = firstLineNotIn(codec, source);
     const QString where =
         line > 0 ? QStringLiteral("%1(%2)").arg(lineText(line), problem.text) : problem.text;
-    return QStringLiteral("%1의 글자가 encoding = \"%2\"와 맞지 않습니다.\n%3")
+    return QStringLiteral("%1의 글자가 encoding = \"%2\"에 맞지 않습니다.\n%3")
         .arg(where, messageText(declared), encodingHint(problem.bytes));
 }
 
@@ -681,7 +681,7 @@ QString missingListReason(lua_State *state, const ListSlot &slot)
         runProtected(state, findSimilarGlobalProtected, &search);
         QString reason = QStringLiteral("%1 목록이 없습니다.").arg(key);
         if (!search.best.isEmpty())
-            reason += QStringLiteral(" 비슷한 이름이 있습니다: %1. 철자를 확인하세요.")
+            reason += QStringLiteral("\n비슷한 이름이 있습니다: %1. 철자를 확인하세요.")
                           .arg(messageText(search.best));
         return reason;
     }
@@ -753,7 +753,7 @@ SequenceFailure loadSource(QByteArray source, ScheduleTables &tables, QString &w
     // Korean saved as UTF-8 is never valid in the Korean code page's multi-byte form, and
     // the other way round: a UTF-8 file that says otherwise is a file with the wrong line.
     if (!isUtf8Codec(codec) && !isAscii(source) && isValidUtf8(source)) {
-        why = QStringLiteral("%1의 글자가 encoding = \"%2\"와 맞지 않습니다.\n파일이 UTF-8로 "
+        why = QStringLiteral("%1의 글자가 encoding = \"%2\"에 맞지 않습니다.\n파일이 UTF-8로 "
                              "저장되어 있습니다. encoding = \"UTF-8\"로 바꾸세요.")
                   .arg(lineText(firstNonAsciiLine(source)), messageText(encoding.name));
         return SequenceFailure::NoEncoding;
