@@ -1,16 +1,14 @@
 #include "components/orvaneweather.h"
-#include "ui/messageboxes.h"
+#include "tests/support/datafolder.h"
 #include "ui/widget.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -40,34 +38,22 @@ class DataReloadTest : public QObject
     static QComboBox *jobCombo(Widget &w) { return w.findChild<QComboBox *>("jobCombo"); }
     static QStringList items(QComboBox *combo);
 
-    std::unique_ptr<QTemporaryDir> dir;
-    QString previousDir;
-    QList<MessageBoxes::Request> boxes;
+    std::unique_ptr<TestDataFolder> folder;
 };
 
 void DataReloadTest::init()
 {
-    previousDir = QDir::currentPath();
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DIR "/weathercommon.xml"),
-                        dir->filePath("weathercommon.xml")));
-    QVERIFY(QDir::setCurrent(dir->path()));
+    folder = std::make_unique<TestDataFolder>();
+    QVERIFY(folder->isValid());
+    QVERIFY(folder->copy(QStringLiteral(SAMPLE_DIR "/weathercommon.xml"), "weathercommon.xml"));
     writeSchedule("{ n = \"방앗간\", s = \"06:30\", e = \"10:30\" }, "
                   "{ n = \"빵집\", s = 810, e = 1350 }");
-    boxes.clear();
-    MessageBoxes::setHandlerForTesting([this](const MessageBoxes::Request &request) {
-        boxes.append(request);
-        return QMessageBox::Ok;
-    });
     QFile::remove(QCoreApplication::applicationDirPath() + "/OrvaneTimer.ini");
 }
 
 void DataReloadTest::cleanup()
 {
-    QDir::setCurrent(previousDir);
-    dir.reset();
-    MessageBoxes::setHandlerForTesting({});
+    folder.reset();
     QFile::remove(QCoreApplication::applicationDirPath() + "/OrvaneTimer.ini");
 }
 
@@ -84,7 +70,7 @@ void DataReloadTest::writeSchedule(const QByteArray &jobs, bool atomically) cons
         "weekdayEffectsContent = { \"가\", \"나\", \"다\", \"라\", \"마\", \"바\", \"사\" }\n"
         "weekdayEffectsAdvance = { \"가\", \"나\", \"다\", \"라\", \"마\", \"바\", \"사\" }\n"
         "dorrikSequence = { \"풍차 앞\" }\n";
-    const QString path = dir->filePath("Sequence.lua");
+    const QString path = folder->filePath("Sequence.lua");
     if (atomically) {
         QSaveFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -105,7 +91,7 @@ void DataReloadTest::writeClimates(const QByteArray &from, const QByteArray &to)
     const qsizetype at = content.indexOf(from);
     QVERIFY(at >= 0);
     content.replace(at, from.size(), to);
-    QSaveFile file(dir->filePath("weathercommon.xml"));
+    QSaveFile file(folder->filePath("weathercommon.xml"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
     QVERIFY(file.commit());
@@ -130,7 +116,7 @@ void DataReloadTest::editInPlaceShowsAndKeepsTheChosenJob()
                   "{ n = \"빵집\", s = 810, e = 1350 }");
     QTRY_COMPARE(items(jobs), QStringList({"양치기", "방앗간", "빵집"}));
     QCOMPARE(jobs->currentText(), QStringLiteral("빵집"));
-    QVERIFY(boxes.isEmpty()); // a good edit interrupts nobody
+    QVERIFY(folder->boxes.isEmpty()); // a good edit interrupts nobody
     w.refresh();
     QVERIFY(w.findChild<QLabel *>("jobStatusLabel")->text().contains(QStringLiteral("중")));
 }
@@ -152,14 +138,14 @@ void DataReloadTest::badEditKeepsTheRunningScheduleAndSaysWhy()
     QComboBox *jobs = jobCombo(w);
     jobs->setCurrentIndex(1);
     writeSchedule("{ n = \"여관\", s = \"아홉시\", e = \"23:30\" }");
-    QTRY_COMPARE(boxes.size(), 1);
-    QVERIFY(!boxes[0].modal);
-    QCOMPARE(boxes[0].title, QStringLiteral("확인"));
-    QVERIFY(boxes[0].text.contains(QStringLiteral("이전 일정을 그대로")));
-    QVERIFY2(boxes[0].details.contains(QStringLiteral("4번째 줄")) &&
-                 boxes[0].details.contains(QStringLiteral("여관")) &&
-                 boxes[0].details.contains(QStringLiteral("시작(s)")),
-             qPrintable(boxes[0].details));
+    QTRY_COMPARE(folder->boxes.size(), 1);
+    QVERIFY(!folder->boxes[0].modal);
+    QCOMPARE(folder->boxes[0].title, QStringLiteral("확인"));
+    QVERIFY(folder->boxes[0].text.contains(QStringLiteral("이전 일정을 그대로")));
+    QVERIFY2(folder->boxes[0].details.contains(QStringLiteral("4번째 줄")) &&
+                 folder->boxes[0].details.contains(QStringLiteral("여관")) &&
+                 folder->boxes[0].details.contains(QStringLiteral("시작(s)")),
+             qPrintable(folder->boxes[0].details));
     QCOMPARE(items(jobs), QStringList({"방앗간", "빵집"}));
     QCOMPARE(jobs->currentIndex(), 1);
     w.refresh();
@@ -169,7 +155,7 @@ void DataReloadTest::badEditKeepsTheRunningScheduleAndSaysWhy()
     // Fixed, it takes effect after all.
     writeSchedule("{ n = \"여관\", s = \"09:00\", e = \"23:30\" }");
     QTRY_COMPARE(items(jobs), QStringList({"여관"}));
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(folder->boxes.size(), 1);
 }
 
 void DataReloadTest::removedJobFallsBackToTheFirst()
@@ -194,8 +180,9 @@ void DataReloadTest::trayItemReloadsAtOnce()
 
     writeSchedule("{ n = \"대장간\" s = 1080 }");
     reload->trigger();
-    QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes[0].details.contains(QStringLiteral("4번째 줄")), qPrintable(boxes[0].details));
+    QCOMPARE(folder->boxes.size(), 1);
+    QVERIFY2(folder->boxes[0].details.contains(QStringLiteral("4번째 줄")),
+             qPrintable(folder->boxes[0].details));
     QCOMPARE(items(jobCombo(w)), QStringList({"대장간"}));
 }
 
@@ -204,13 +191,14 @@ void DataReloadTest::brokenClimateFileIsToldOnceWithoutBlocking()
     writeClimates("maxLevel=\"6\"/>", "maxLevel=\"6\">"); // a tag left open
     Widget w;
     QVERIFY(w.startupOk);
-    QCOMPARE(boxes.size(), 1);
-    QVERIFY(!boxes[0].modal);
-    QVERIFY(boxes[0].text.startsWith(QStringLiteral("날씨파일[weathercommon.xml]에 오류가")));
-    QVERIFY2(boxes[0].details.contains(QRegularExpression("\\d+번째 줄 \\d+번째 칸")),
-             qPrintable(boxes[0].details));
+    QCOMPARE(folder->boxes.size(), 1);
+    QVERIFY(!folder->boxes[0].modal);
+    QVERIFY(
+        folder->boxes[0].text.startsWith(QStringLiteral("날씨파일[weathercommon.xml]에 오류가")));
+    QVERIFY2(folder->boxes[0].details.contains(QRegularExpression("\\d+번째 줄 \\d+번째 칸")),
+             qPrintable(folder->boxes[0].details));
     w.refresh();
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(folder->boxes.size(), 1);
 }
 
 void DataReloadTest::climateEditsTakeEffectAndBadOnesAreKeptOut()
@@ -219,13 +207,14 @@ void DataReloadTest::climateEditsTakeEffectAndBadOnesAreKeptOut()
     QCOMPARE(COrvaneWeather::climate(1).weight[COrvaneWeather::Clear], 40);
     writeClimates("<clear weight=\"40\" run=\"8\"/>", "<clear weight=\"90\" run=\"8\"/>");
     QTRY_COMPARE(COrvaneWeather::climate(1).weight[COrvaneWeather::Clear], 90);
-    QVERIFY(boxes.isEmpty());
+    QVERIFY(folder->boxes.isEmpty());
 
     writeClimates("<clear weight=\"40\" run=\"8\"/>", "<clear weight=\"70\" run=\"8\">");
-    QTRY_COMPARE(boxes.size(), 1);
-    QVERIFY(!boxes[0].modal);
-    QVERIFY(boxes[0].text.contains(QStringLiteral("이전 날씨를 그대로")));
-    QVERIFY2(boxes[0].details.contains(QStringLiteral("번째 칸")), qPrintable(boxes[0].details));
+    QTRY_COMPARE(folder->boxes.size(), 1);
+    QVERIFY(!folder->boxes[0].modal);
+    QVERIFY(folder->boxes[0].text.contains(QStringLiteral("이전 날씨를 그대로")));
+    QVERIFY2(folder->boxes[0].details.contains(QStringLiteral("번째 칸")),
+             qPrintable(folder->boxes[0].details));
     QCOMPARE(COrvaneWeather::climate(1).weight[COrvaneWeather::Clear], 90);
 }
 
