@@ -6,7 +6,6 @@
 #include "data/datafiles.h"
 #include "data/logging.h"
 #include "data/sequenceloader.h"
-#include "engine/alerts.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "engine/jobboard.h"
@@ -14,6 +13,7 @@
 #include "engine/weekdayeffects.h"
 #include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
+#include "ui/noticecenter.h"
 #include "ui/updateendpoint.h"
 #include "ui/windowgeometry.h"
 #include "weather/forecast.h"
@@ -117,6 +117,7 @@ Widget::Widget()
     buildValueWidgets();
     buildControls();
     buildTray();
+    noticeCenter = new NoticeCenter(&tables, regionNames, alertPopup, trayIcon, settings, this);
     loadSettings();
 
     setLayout(mainGrid);
@@ -436,10 +437,7 @@ void Widget::updateDorrik()
 
 void Widget::updateAlerts()
 {
-    const QString message =
-        alertMessage(gameSeconds, jobCombo->currentIndex(), tables.arbeitSequence);
-    if (!message.isEmpty())
-        alertPopup->showAlert(message);
+    noticeCenter->tick(realTime, gameSeconds, Clock::now(), jobCombo->currentIndex());
 }
 
 void Widget::mousePressEvent(QMouseEvent *event)

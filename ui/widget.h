@@ -15,6 +15,7 @@ class AlertWidget;
 class COrvaneWeather;
 class DataFileWatcher;
 class HttpInformation;
+class NoticeCenter;
 class QAction;
 class QActionGroup;
 class QBoxLayout;
@@ -144,6 +145,8 @@ class Widget : public QWidget
     AlertWidget *alertPopup = nullptr;
     COrvaneWeather *weatherModel = nullptr;
     WeatherWidget *weatherWindow = nullptr;
+    // The notices of the alert step: pop-up, chime, voice, tray tooltip and their settings.
+    NoticeCenter *noticeCenter = nullptr;
     bool transparentNoticePending = true;
     bool dragging = false;
     DataFileWatcher *dataWatcher = nullptr;

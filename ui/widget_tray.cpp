@@ -5,6 +5,7 @@
 #include "components/httpinformation.h"
 #include "components/vitrel.h"
 #include "ui/messageboxes.h"
+#include "ui/noticecenter.h"
 #include "ui/updatewindow.h"
 #include "weather/weatherwidget.h"
 
@@ -66,6 +67,10 @@ void Widget::buildTray()
     weatherMenu->setObjectName(QStringLiteral("weatherMenu"));
     trayMenu->addAction(QStringLiteral("데이터 다시 읽기"), this, [this] { reloadData(); })
         ->setObjectName(QStringLiteral("reloadDataAction"));
+    trayMenu
+        ->addAction(QStringLiteral("알림 설정(&N)..."), this,
+                    [this] { noticeCenter->showSettingsWindow(); })
+        ->setObjectName(QStringLiteral("noticeSettingsAction"));
     trayMenu->addSeparator();
     trayMenu->addAction(exitAction);
 
