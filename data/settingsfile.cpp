@@ -1,10 +1,12 @@
 #include "data/settingsfile.h"
 
+#include "data/datafolders.h"
 #include "data/logging.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 
 #include <variant>
 
@@ -24,8 +26,13 @@ const ChoiceRow kChoiceRows[] = {
 
 QString settingsFilePath()
 {
+    const QString folder = settingsFolder(currentFolderPlaces());
+    // An installed timer keeps its settings in the player's folder, which may not exist yet.
+    if (!QDir().mkpath(folder))
+        qCWarning(lcSettings, "cannot create the settings folder %s; the choices will be lost",
+                  qPrintable(QDir::toNativeSeparators(folder)));
     // A forward slash is a separator on every platform QSettings runs on.
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/OrvaneTimer.ini");
+    return folder + QStringLiteral("/OrvaneTimer.ini");
 }
 
 std::unique_ptr<QSettings> openSettings(const QString &path)

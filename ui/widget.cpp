@@ -4,6 +4,7 @@
 #include "components/orvaneweather.h"
 #include "components/vitrel.h"
 #include "data/datafiles.h"
+#include "data/datafolders.h"
 #include "data/logging.h"
 #include "data/sequenceloader.h"
 #include "engine/clock.h"
@@ -77,6 +78,12 @@ QLabel *caption(const QString &text)
     return new QLabel(text);
 }
 
+// Behind a start-up error: every folder the data files were looked for in, in order.
+QString foldersLookedIn()
+{
+    return QStringLiteral("찾아본 폴더:\n") + folderListText(dataFolders());
+}
+
 } // namespace
 
 Widget::Widget()
@@ -128,6 +135,8 @@ Widget::Widget()
     setWindowTitle(QStringLiteral("Orvane 타이머 v%1").arg(QStringLiteral(ORVANE_VERSION)));
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    // After the flags, which would undo a restored stay-on-top, and with the grid installed.
+    restoreWindowPlace();
 
     backgroundImage.load(QStringLiteral(":/background.png"));
 
@@ -157,8 +166,8 @@ Widget::~Widget()
 
 void Widget::checkWeatherData()
 {
-    if (!QFileInfo(QString::fromLatin1(kWeatherFileName)).isFile()) {
-        const QString reason = missingDataFileReason(kWeatherFileName);
+    if (findDataFile(QString::fromLatin1(kWeatherFileName), dataFolders()).isEmpty()) {
+        const QString reason = foldersLookedIn();
         qCWarning(lcWeather).noquote() << "weathercommon.xml missing:" << reason;
         MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
                            QStringLiteral("날씨파일[weathercommon.xml]이 없습니다.\n"
@@ -173,12 +182,12 @@ void Widget::checkWeatherData()
 void Widget::loadSequence()
 {
     QString reason;
-    const SequenceFailure failure =
-        loadSequenceFile(QString::fromLatin1(kSequenceFileName), tables, &reason);
+    const QString path = locateDataFile(QString::fromLatin1(kSequenceFileName));
+    const SequenceFailure failure = loadSequenceFile(path, tables, &reason);
     if (failure == SequenceFailure::None)
         return;
-    if (!QFileInfo::exists(QString::fromLatin1(kSequenceFileName)))
-        reason = missingDataFileReason(kSequenceFileName);
+    if (!QFileInfo::exists(path))
+        reason = foldersLookedIn();
     MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
                        sequenceFailureText(failure), QMessageBox::Ok, QMessageBox::Ok, reason});
     startupOk = false;
@@ -465,8 +474,10 @@ void Widget::mouseMoveEvent(QMouseEvent *event)
     QScreen *screen = QGuiApplication::screenAt(pointerGlobal);
     if (!screen)
         screen = this->screen();
+    // The weather window is never covered: the timer snaps beside it instead.
+    const QRect weather = weatherWindow->isVisible() ? weatherWindow->frameGeometry() : QRect();
     move(dragTarget(screen->availableGeometry(), geometry(), event->position().toPoint(), pressPos,
-                    pointerGlobal));
+                    pointerGlobal, weather));
 }
 
 void Widget::resizeEvent(QResizeEvent *)

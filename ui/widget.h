@@ -47,6 +47,9 @@ class Widget : public QWidget
     // The 500 ms tick: every row in order, then the window fits its content.
     void refresh();
 
+    // Moves the shown window beside the shown weather window where the two would overlap.
+    void keepClearOfWeather();
+
   private Q_SLOTS:
     void showTimer();
     void closeTimer();
@@ -74,6 +77,7 @@ class Widget : public QWidget
     void buildControls();
     void buildTray();
     void loadSettings();
+    void restoreWindowPlace();
     void saveSettings();
 
     // widget_data.cpp: a saved edit of a data file takes effect without a restart.

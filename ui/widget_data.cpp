@@ -7,6 +7,7 @@
 #include "data/climatefile.h"
 #include "data/datafiles.h"
 #include "data/datafilewatcher.h"
+#include "data/datafolders.h"
 #include "data/logging.h"
 #include "data/sequenceloader.h"
 #include "ui/messageboxes.h"
@@ -34,7 +35,8 @@ QString climateErrorText(const ClimateIssue &issue)
 void Widget::loadClimates()
 {
     // Read here rather than by the first model, so that the player can be told what broke.
-    const ClimateParse parse = readClimateFile(QString::fromLatin1(kWeatherFileName));
+    const ClimateParse parse =
+        readClimateFile(locateDataFile(QString::fromLatin1(kWeatherFileName)));
     COrvaneWeather::useClimates(parse.climates);
     if (parse.error)
         climateProblem = climateErrorText(*parse.error);
@@ -50,7 +52,9 @@ void Widget::watchDataFiles()
                    climateProblem);
 
     dataWatcher = new DataFileWatcher(
-        {dataFilePath(kSequenceFileName), dataFilePath(kWeatherFileName)}, this);
+        {QFileInfo(locateDataFile(QString::fromLatin1(kSequenceFileName))).absoluteFilePath(),
+         QFileInfo(locateDataFile(QString::fromLatin1(kWeatherFileName))).absoluteFilePath()},
+        this);
     connect(dataWatcher, &DataFileWatcher::fileChanged, this, [this](const QString &path) {
         if (QFileInfo(path).fileName() == QLatin1String(kSequenceFileName))
             reloadSchedule(false);
@@ -73,9 +77,9 @@ bool Widget::reloadSchedule(bool byHand)
     ScheduleTables fresh;
     QString reason;
     const SequenceFailure failure =
-        loadSequenceFile(QString::fromLatin1(kSequenceFileName), fresh, &reason);
+        loadSequenceFile(locateDataFile(QString::fromLatin1(kSequenceFileName)), fresh, &reason);
     if (failure != SequenceFailure::None) {
-        if (!QFileInfo::exists(QString::fromLatin1(kSequenceFileName)))
+        if (!QFileInfo::exists(locateDataFile(QString::fromLatin1(kSequenceFileName))))
             reason = missingDataFileReason(kSequenceFileName);
         tellPlayer(QMessageBox::Warning,
                    QStringLiteral("설정파일[Sequence.lua]을 다시 읽지 못했습니다.\n"
@@ -100,7 +104,7 @@ bool Widget::reloadSchedule(bool byHand)
 
 bool Widget::reloadWeatherData(bool byHand)
 {
-    const QString path = QString::fromLatin1(kWeatherFileName);
+    const QString path = locateDataFile(QString::fromLatin1(kWeatherFileName));
     const QString failed = QStringLiteral("날씨파일[weathercommon.xml]을 다시 읽지 못했습니다.\n"
                                           "고칠 때까지 이전 날씨를 그대로 씁니다.");
     if (!QFileInfo(path).isFile()) {
