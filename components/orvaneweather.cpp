@@ -79,6 +79,11 @@ void COrvaneWeather::reloadClimates()
     loadedClimates().reset();
 }
 
+void COrvaneWeather::useClimates(const Climates &climates)
+{
+    loadedClimates() = std::make_unique<Climates>(climates);
+}
+
 namespace
 {
 

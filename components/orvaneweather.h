@@ -46,6 +46,8 @@ class COrvaneWeather
     static Climate climate(int regionId);
     // Forgets the climates read so far; the next new model reads the file again.
     static void reloadClimates();
+    // Sets the climates every new model takes, as read by a caller that checked the file.
+    static void useClimates(const Climates &climates);
 
   private:
     struct ChainState {

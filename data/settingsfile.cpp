@@ -4,6 +4,8 @@
 #include "data/logging.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QDir>
 
 #include <variant>
@@ -35,6 +37,29 @@ QString settingsFilePath()
 
 std::unique_ptr<QSettings> openSettings(const QString &path)
 {
+    // QSettings reads the whole file the moment it opens it, so what it must not read is set
+    // aside first. Settings that belong nowhere read as the defaults and are not kept.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        // A pipe would block the start and a device could feed it without end.
+        qCWarning(lcSettings) << path
+                              << "is no plain file - using the defaults, and the choices of this "
+                                 "run are not kept";
+        return std::make_unique<QSettings>(QString(), QSettings::IniFormat);
+    }
+    if (info.isFile() && info.size() > kSettingsFileLimit) {
+        // No settings file is that large: it is corrupt, and is emptied now so that it is
+        // never read, then rewritten at exit like any corrupt file.
+        if (!QFile::resize(path, 0)) {
+            qCWarning(lcSettings) << path << "holds" << info.size()
+                                  << "bytes, no settings file does, and cannot be emptied - "
+                                     "using the defaults, and the choices of this run are not kept";
+            return std::make_unique<QSettings>(QString(), QSettings::IniFormat);
+        }
+        qCWarning(lcSettings) << path << "held" << info.size()
+                              << "bytes, no settings file does - using the defaults; it is "
+                                 "rewritten at exit";
+    }
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     // Never fall back to writing in place: a crash mid-write must not leave half a file.
     settings->setAtomicSyncRequired(true);

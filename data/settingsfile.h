@@ -60,6 +60,12 @@ void writePlannerLook(QSettings &settings, const PlannerLook &look);
 // player's settings folder when the executable's directory is not writable (an installed copy).
 QString settingsFilePath();
 
+// A settings file is a few lines; one beyond this is corrupt whatever it holds.
+constexpr qint64 kSettingsFileLimit = 64 * 1024;
+
+// The settings in the INI file at `path`. A file larger than kSettingsFileLimit is treated as
+// corrupt (defaults now, rewritten at exit) without being read; a pipe or device in its place
+// gives the defaults and keeps nothing. Never null.
 std::unique_ptr<QSettings> openSettings(const QString &path);
 StoredChoices readChoices(QSettings &settings);
 void writeChoices(QSettings &settings, const StoredChoices &choices);

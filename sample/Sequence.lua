@@ -1,26 +1,47 @@
 -- Orvane Timer 일정 데이터 파일 (Sequence.lua)
 -- Schedule data for Orvane Timer.
 --
--- 이 파일은 프로그램을 시작할 때마다 한 번 읽힙니다. 프로그램과 같은 작업 폴더에 두세요.
--- Read once at every start, from the program's working directory.
+-- 타이머는 실행한 폴더(작업 폴더)에서 이 파일을 읽습니다. weathercommon.xml과 같은 폴더에 두고,
+-- 그 폴더에서 타이머를 실행하세요.
+-- The timer reads this file from the folder it is started in (its working directory), next to
+-- weathercommon.xml.
 --
--- 주의 / Notes
---  * 라이브러리 함수(print 등)는 쓸 수 없습니다. 값과 표(table)만 적으세요.
---    No library functions (print, string.*, ...) exist here: write values and tables only.
---  * 아래 일곱 목록은 모두 하나 이상의 항목이 있어야 합니다. 빈 목록이 있으면 시작하지 않습니다.
---    Every one of the seven lists below needs at least one entry, or the program will not start.
---  * 목록은 적힌 순서대로 쓰입니다. / Lists are used in the order written.
+-- 형식 / Format
+--  Lua 5.1 문법으로 값과 표(table)만 적습니다. 라이브러리 함수(print 등)는 쓸 수 없습니다.
+--  Lua 5.1 syntax, values and tables only: no library functions (print, string.*, ...).
+--    encoding = "UTF-8"                  -- 이 파일을 저장한 인코딩 / the file's encoding
+--    moongateSequence = { "가", "나" }   -- 글자 목록: 항목 사이에 쉼표 / a list: commas between
+--    arbeitSequence = {                  -- 일자리 목록: 항목마다 표 하나 / one table per job
+--        { n = "빵집", s = "09:00", e = "15:00" },  -- 벨데 시각 "HH:MM" / Velde time
+--        { n = "여관", s = 1620, e = 2115 },        -- 또는 현실 초 / or real seconds
+--    }
+--  아래 일곱 목록은 모두 하나 이상의 항목이 있어야 하고, 적힌 순서대로 쓰입니다.
+--  Every one of the seven lists below needs at least one entry; lists are used in the order
+--  written. The file may be at most 64 KB.
 --
 -- 벨데 시간 / Velde time
 --  벨데의 하루는 현실 시간 2160초(36분)입니다. 벨데 1분은 현실 1.5초입니다.
 --  One Velde day lasts 2160 real seconds (36 minutes); one Velde minute is 1.5 real seconds.
---  벨데 시각 hh:mm 을 초로 바꾸려면 (hh*60 + mm) * 3 / 2 를 계산하세요.
---  Velde hh:mm -> real seconds of the Velde day = (hh*60 + mm) * 3 / 2
---    예 / e.g.  06:00 -> 540,  09:00 -> 810,  12:00 -> 1080,  15:00 -> 1350,  18:00 -> 1620
---  초는 0 이상 2159 이하입니다. / Seconds run from 0 to 2159.
+--  일자리의 시작(s)과 끝(e)은 벨데 시각 "HH:MM"(00:00 ~ 23:59, 따옴표 안에 두 자리씩)으로
+--  적으면 됩니다. 현실 초(0 ~ 2159)로 적어도 됩니다. 벨데 hh:mm이 시작되는 현실 초는
+--  (hh*60 + mm) * 3 / 2 를 올림한 값입니다.
+--  A job's start (s) and end (e) are a Velde time "HH:MM" (00:00 to 23:59, quoted, two digits
+--  each) or real seconds of the Velde day (0 to 2159). Velde hh:mm begins at real second
+--  (hh*60 + mm) * 3 / 2, rounded up.
+--    예 / e.g.  "06:00" = 540,  "06:01" = 542,  "09:00" = 810,  "18:00" = 1620,  "23:59" = 2159
+--
+-- 고친 내용 확인하기 / Checking an edit
+--  타이머가 켜져 있으면 이 파일을 저장하는 순간 다시 읽어 1~2초 안에 화면에 나옵니다
+--  (트레이 메뉴의 "데이터 다시 읽기"로도 읽을 수 있습니다). 잘못 고쳤으면 타이머가 몇 번째 줄의
+--  무엇이 문제인지 알려 주고, 고칠 때까지 이전 일정을 그대로 씁니다.
+--  While the timer runs, saving this file reloads it within a second or two (or choose
+--  "데이터 다시 읽기" in the tray menu). A broken edit is reported with its line and what is
+--  wrong, and the timer keeps the schedule it had until the file is fixed.
 
 -- 아래 글자들의 인코딩. 이 파일을 다른 인코딩(EUC-KR, CP949)으로 저장했다면 여기도 바꾸세요.
+-- 저장한 인코딩과 다르면 타이머가 맞지 않는 줄을 알려 줍니다.
 -- The encoding of the texts below; change it too if you save this file as EUC-KR or CP949.
+-- Text that does not match it is refused with its line.
 encoding = "UTF-8"
 
 -- 티브라 순환 목록. 지금은 화면에 나오지 않지만 비워 둘 수 없습니다.
@@ -48,20 +69,19 @@ moongateSequence = {
     "청동요새",
 }
 
--- 아르바이트. n = 이름, s = 시작, e = 끝 (벨데 하루의 현실 초, 0..2159, s < e).
--- 시작 후 다음 초부터 끝 초까지 "진행 중"으로 보이고, 시작 초에 알림이 뜹니다.
--- Part-time jobs: n = name, s = start, e = end, in real seconds of the Velde day
--- (0..2159, s below e). A job shows as running from the second after s up to e, and a
--- notice pops up at s.
+-- 아르바이트. n = 이름, s = 시작, e = 끝 (벨데 시각 "HH:MM" 또는 현실 초, 위의 설명 참고).
+-- 시작 시각에 알림이 뜨고, 그다음부터 끝 시각까지 "진행 중"으로 보입니다.
+-- Part-time jobs: n = name, s = start, e = end (a Velde time "HH:MM" or real seconds, see
+-- above). A notice pops up at the start, and the job shows as running from then to its end.
 arbeitSequence = {
-    { n = "방앗간", s = 585, e = 945 },   -- 06:30 ~ 10:30
-    { n = "양치기", s = 540, e = 1080 },  -- 06:00 ~ 12:00
-    { n = "도서관", s = 720, e = 1260 },  -- 08:00 ~ 14:00
-    { n = "빵집", s = 810, e = 1350 },    -- 09:00 ~ 15:00
-    { n = "옷가게", s = 900, e = 1440 },  -- 10:00 ~ 16:00
-    { n = "대장간", s = 1080, e = 1620 }, -- 12:00 ~ 18:00
-    { n = "약초상점", s = 1170, e = 1710 }, -- 13:00 ~ 19:00
-    { n = "여관", s = 1620, e = 2115 },   -- 18:00 ~ 23:30
+    { n = "방앗간", s = "06:30", e = "10:30" },
+    { n = "양치기", s = "06:00", e = "12:00" },
+    { n = "도서관", s = "08:00", e = "14:00" },
+    { n = "빵집", s = "09:00", e = "15:00" },
+    { n = "옷가게", s = "10:00", e = "16:00" },
+    { n = "대장간", s = "12:00", e = "18:00" },
+    { n = "약초상점", s = "13:00", e = "19:00" },
+    { n = "여관", s = 1620, e = 2115 },   -- 18:00 ~ 23:30, 현실 초로 / in real seconds
 }
 
 -- 요일 효과. 세 목록 모두 일요일부터 토요일까지 일곱 줄씩 적습니다.

@@ -160,6 +160,9 @@ void WidgetTest::missingWeatherFileEndsTheStart()
     QCOMPARE(folder->boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(folder->boxes[0].defaultButton, QMessageBox::Ok);
     QCOMPARE(folder->boxes[0].parent, &w);
+    // Where it was looked for, in full, so that a start from the wrong folder shows.
+    const QString lookedIn = QDir::toNativeSeparators(QDir::currentPath());
+    QVERIFY2(folder->boxes[0].details.contains(lookedIn), qPrintable(folder->boxes[0].details));
     QCOMPARE(combo(w, "regionCombo")->count(), 0);
 }
 
@@ -171,6 +174,8 @@ void WidgetTest::bothDataFilesBadShowTwoBoxesInOrder()
     QCOMPARE(folder->boxes.size(), 2);
     QVERIFY(folder->boxes[0].text.startsWith(QStringLiteral("날씨파일[weathercommon.xml]")));
     QVERIFY(folder->boxes[1].text.startsWith(QStringLiteral("설정파일[Sequence.lua]이 잘못")));
+    QVERIFY2(folder->boxes[1].details.contains(QStringLiteral("번째 줄")),
+             qPrintable(folder->boxes[1].details));
 }
 
 void WidgetTest::dataFilesAreLookedUpInTheWorkingDirectory()

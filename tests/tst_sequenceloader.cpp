@@ -1,5 +1,8 @@
 #include "data/sequenceloader.h"
+#include "engine/gameclock.h"
+#include "support/collidingstrings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +20,41 @@ Q_DECLARE_METATYPE(SequenceFailure)
 
 namespace
 {
+
+// A good schedule, one line per list; `edit` replaces whole lines by their first words.
+QByteArray scheduleSource(const QList<QByteArray> &edits = {})
+{
+    QList<QByteArray> lines = {
+        "encoding = \"UTF-8\"",
+        "tivraSequence = { \"물안개 제단\" }",
+        "moongateSequence = { \"은빛호수\", \"바람언덕\" }",
+        "arbeitSequence = {",
+        "    { n = \"빵집\", s = 810, e = 1350 },",
+        "    { n = \"여관\", s = \"18:00\", e = \"23:30\" },",
+        "}",
+        "weekdayEffectsName = { \"일\", \"월\", \"화\", \"수\", \"목\", \"금\", \"토\" }",
+        "weekdayEffectsContent = { \"가\", \"나\", \"다\", \"라\", \"마\", \"바\", \"사\" }",
+        "weekdayEffectsAdvance = { \"정령석\", \"주괴\", \"문장\", \"결정\", \"씨앗\", \"저울\", "
+        "\"지도\" }",
+        "dorrikSequence = { \"풍차 앞\" }",
+    };
+    for (const QByteArray &edit : edits) {
+        // "5:..." replaces line 5; anything else is appended.
+        const qsizetype colon = edit.indexOf(':');
+        bool numbered = false;
+        const int line = colon > 0 ? edit.left(colon).toInt(&numbered) : 0;
+        if (numbered && line >= 1 && line <= lines.size())
+            lines[line - 1] = edit.mid(colon + 1);
+        else
+            lines.append(edit);
+    }
+    return lines.join('\n') + '\n';
+}
+
+QByteArray inCp949(const char *utf8)
+{
+    return QTextCodec::codecForName("CP949")->fromUnicode(QString::fromUtf8(utf8));
+}
 
 QString fixture(const char *name)
 {
@@ -49,6 +87,15 @@ class TestSequenceLoader : public QObject
   private slots:
     void failures_data();
     void failures();
+    void reasons_data();
+    void reasons();
+    void missingFileNamesThePathLookedIn();
+    void veldeTimes_data();
+    void veldeTimes();
+    void everyVeldeMinuteStartsOnItsFirstSecond();
+    void jobTimesAsVeldeTimes();
+    void notepadUtf8MarkIsIgnored();
+    void collidingStringsAreBoundedBySize();
     void failureTexts_data();
     void failureTexts();
     void rejectedFileReadsNoList_data();
@@ -98,6 +145,199 @@ void TestSequenceLoader::failures()
     QFETCH(SequenceFailure, expected);
     ScheduleTables tables;
     QCOMPARE(loadSequenceFile(path, tables), expected);
+}
+
+void TestSequenceLoader::reasons_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<SequenceFailure>("expected");
+    QTest::addColumn<QStringList>("named"); // what the reason must mention
+
+    const auto invalid = SequenceFailure::FileInvalid;
+    const auto encoding = SequenceFailure::NoEncoding;
+    const auto missing = SequenceFailure::ContentMissing;
+
+    QTest::newRow("comma missing inside a list")
+        << scheduleSource({"3:moongateSequence = { \"은빛호수\" \"바람언덕\" }"}) << invalid
+        << QStringList{"3번째 줄", "쉼표"};
+    QTest::newRow("comma missing between two jobs")
+        << scheduleSource({"5:    { n = \"빵집\", s = 810, e = 1350 }"}) << invalid
+        << QStringList{"6번째 줄", "쉼표"};
+    QTest::newRow("unclosed quote") << scheduleSource({"11:dorrikSequence = { \"풍차 앞 }"})
+                                    << invalid << QStringList{"11번째 줄", "따옴표"};
+    QTest::newRow("library call") << scheduleSource({"print(\"hello\")"}) << invalid
+                                  << QStringList{"12번째 줄", "print"};
+    QTest::newRow("endless loop") << scheduleSource({"while true do end"}) << invalid
+                                  << QStringList{"12번째 줄", "끝나지 않습니다"};
+    QTest::newRow("precompiled") << QByteArray("\x1bLua\x51") << invalid << QStringList{"컴파일된"};
+    QTest::newRow("saved as UTF-16") << QByteArray("\xFF\xFE"
+                                                   "e\0n\0",
+                                                   6)
+                                     << invalid << QStringList{"UTF-16", "UTF-8"};
+
+    QTest::newRow("misspelt list name")
+        << scheduleSource({"11:dorrikSequnce = { \"풍차 앞\" }"}) << missing
+        << QStringList{"dorrikSequence 목록이 없습니다", "dorrikSequnce"};
+    QTest::newRow("list is a text") << scheduleSource({"11:dorrikSequence = \"풍차 앞\""})
+                                    << missing << QStringList{"dorrikSequence", "글자"};
+    QTest::newRow("empty list") << scheduleSource({"11:dorrikSequence = {}"}) << missing
+                                << QStringList{"dorrikSequence", "비어"};
+    QTest::newRow("two lists missing")
+        << scheduleSource({"2:", "11:"}) << missing
+        << QStringList{"tivraSequence 목록이 없습니다", "dorrikSequence 목록이 없습니다"};
+
+    QTest::newRow("job is a text")
+        << scheduleSource({"6:    \"대장간\","}) << invalid
+        << QStringList{"arbeitSequence의 2번째 항목:", "표가 아니라 글자"};
+    QTest::newRow("job time in words")
+        << scheduleSource({"6:    { n = \"여관\", s = \"아홉시\", e = \"23:30\" },"}) << invalid
+        << QStringList{"6번째 줄", "arbeitSequence의 2번째 항목(여관)", "시작(s)", "아홉시",
+                       "HH:MM"};
+    QTest::newRow("job end past the day")
+        << scheduleSource({"6:    { n = \"여관\", s = \"18:00\", e = \"24:00\" },"}) << invalid
+        << QStringList{"여관", "끝(e)", "24:00"};
+    QTest::newRow("job time without leading zero")
+        << scheduleSource({"5:    { n = \"빵집\", s = \"9:00\", e = 1350 },"}) << invalid
+        << QStringList{"빵집", "시작(s)", "9:00"};
+
+    QTest::newRow("no encoding") << scheduleSource({"1:"}) << encoding
+                                 << QStringList{"encoding이 없습니다"};
+    QTest::newRow("unknown encoding") << scheduleSource({"1:encoding = \"KLINGON-8\""}) << encoding
+                                      << QStringList{"KLINGON-8", "CP949"};
+    QTest::newRow("encoding is a table")
+        << scheduleSource({"1:encoding = {}"}) << encoding << QStringList{"표"};
+    QTest::newRow("CP949 text in a file that says UTF-8")
+        << scheduleSource({"11:dorrikSequence = { \"" + inCp949("풍차 앞") + "\" }"}) << encoding
+        << QStringList{"11번째 줄", "dorrikSequence의 1번째 항목", "encoding = \"UTF-8\"",
+                       "encoding = \"CP949\""};
+    QTest::newRow("CP949 job name in a file that says UTF-8")
+        << scheduleSource({"6:    { n = \"" + inCp949("여관") + "\", s = 1620, e = 2115 },"})
+        << encoding << QStringList{"6번째 줄", "arbeitSequence의 2번째 항목", "이름(n)"};
+    QTest::newRow("UTF-8 file that says CP949")
+        << scheduleSource({"1:encoding = \"CP949\""}) << encoding
+        << QStringList{"2번째 줄", "encoding = \"CP949\"", "encoding = \"UTF-8\""};
+}
+
+void TestSequenceLoader::reasons()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(SequenceFailure, expected);
+    QFETCH(QStringList, named);
+    ScheduleTables tables;
+    QString reason;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Sequence.lua refused"));
+    QCOMPARE(loadSequenceSource(source, tables, &reason), expected);
+    for (const QString &part : named)
+        QVERIFY2(reason.contains(part), qPrintable(reason + " lacks " + part));
+}
+
+void TestSequenceLoader::missingFileNamesThePathLookedIn()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Sequence.lua"));
+    ScheduleTables tables;
+    QString reason;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Sequence.lua refused"));
+    QCOMPARE(loadSequenceFile(path, tables, &reason), SequenceFailure::FileInvalid);
+    QVERIFY2(reason.contains(QDir::toNativeSeparators(path)), qPrintable(reason));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(scheduleSource());
+    file.write(QByteArray(kSequenceFileLimit, '-'));
+    file.close();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Sequence.lua refused"));
+    QCOMPARE(loadSequenceFile(path, tables, &reason), SequenceFailure::FileInvalid);
+    QVERIFY2(reason.contains(QStringLiteral("너무 큽니다")), qPrintable(reason));
+}
+
+void TestSequenceLoader::veldeTimes_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("seconds"); // -1: refused
+    QTest::newRow("midnight") << QByteArray("00:00") << 0;
+    QTest::newRow("odd minute rounds up") << QByteArray("00:01") << 2;
+    QTest::newRow("even minute") << QByteArray("00:02") << 3;
+    QTest::newRow("09:00") << QByteArray("09:00") << 810;
+    QTest::newRow("09:01") << QByteArray("09:01") << 812;
+    QTest::newRow("12:30") << QByteArray("12:30") << 1125;
+    QTest::newRow("last minute") << QByteArray("23:59") << 2159;
+    QTest::newRow("hour 24") << QByteArray("24:00") << -1;
+    QTest::newRow("minute 60") << QByteArray("09:60") << -1;
+    QTest::newRow("one-digit hour") << QByteArray("9:00") << -1;
+    QTest::newRow("seconds too") << QByteArray("09:00:00") << -1;
+    QTest::newRow("space") << QByteArray(" 09:00") << -1;
+    QTest::newRow("dot") << QByteArray("09.00") << -1;
+    QTest::newRow("sign") << QByteArray("-1:00") << -1;
+    QTest::newRow("empty") << QByteArray() << -1;
+}
+
+void TestSequenceLoader::veldeTimes()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, seconds);
+    const std::optional<int> converted = veldeTimeSeconds(text);
+    QCOMPARE(converted.has_value(), seconds >= 0);
+    if (converted)
+        QCOMPARE(*converted, seconds);
+}
+
+void TestSequenceLoader::everyVeldeMinuteStartsOnItsFirstSecond()
+{
+    // The clock shows minute m from the returned second on, and minute m - 1 just before it.
+    for (int minute = 0; minute < 1440; ++minute) {
+        const QByteArray text = QByteArray::number(minute / 60).rightJustified(2, '0') + ':' +
+                                QByteArray::number(minute % 60).rightJustified(2, '0');
+        const std::optional<int> second = veldeTimeSeconds(text);
+        QVERIFY(second);
+        QCOMPARE(int(veldeMinute(quint32(*second))), minute);
+        if (minute > 0)
+            QCOMPARE(int(veldeMinute(quint32(*second - 1))), minute - 1);
+    }
+}
+
+void TestSequenceLoader::jobTimesAsVeldeTimes()
+{
+    ScheduleTables tables;
+    QCOMPARE(loadSequenceSource(
+                 scheduleSource({"5:    { n = \"빵집\", s = \"09:01\", e = \"900\" },"}), tables),
+             SequenceFailure::None);
+    QCOMPARE(tables.arbeitSequence.size(), 2);
+    QCOMPARE(tables.arbeitSequence[0].start, 812);
+    QCOMPARE(tables.arbeitSequence[0].end, 900); // a numeric text stays a number of seconds
+    QCOMPARE(tables.arbeitSequence[1].start, 1620);
+    QCOMPARE(tables.arbeitSequence[1].end, 2115);
+}
+
+void TestSequenceLoader::notepadUtf8MarkIsIgnored()
+{
+    ScheduleTables tables;
+    QString reason;
+    QCOMPARE(loadSequenceSource("\xEF\xBB\xBF" + scheduleSource(), tables, &reason),
+             SequenceFailure::None);
+    QVERIFY(reason.isEmpty());
+    QCOMPARE(tables.dorrikSequence, QStringList{QStringLiteral("풍차 앞")});
+}
+
+void TestSequenceLoader::collidingStringsAreBoundedBySize()
+{
+    // The largest file accepted, every string in one hash chain: parsed at once (the suite's
+    // time limit catches a bound raised to where this takes minutes), and refused for its
+    // missing lists with their names.
+    ScheduleTables tables;
+    QString reason;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Sequence.lua refused"));
+    QCOMPARE(loadSequenceSource(collidingScheduleSource(kSequenceFileLimit), tables, &reason),
+             SequenceFailure::ContentMissing);
+    QVERIFY(tables.moongateSequence.size() > 1000);
+    QVERIFY2(reason.contains(QStringLiteral("dorrikSequence")), qPrintable(reason));
+
+    // One byte more is refused before Lua sees it.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Sequence.lua refused"));
+    QCOMPARE(loadSequenceSource(collidingScheduleSource(kSequenceFileLimit + 1), tables, &reason),
+             SequenceFailure::FileInvalid);
+    QVERIFY2(reason.contains(QStringLiteral("너무 큽니다")), qPrintable(reason));
 }
 
 void TestSequenceLoader::failureTexts_data()
@@ -158,6 +398,8 @@ void TestSequenceLoader::sampleLoads()
     QCOMPARE(tables.weekdayEffectsAdvance.size(), 7);
     QVERIFY(tables.dorrikSequence.size() >= 5);
     QCOMPARE(tables.moongateSequence.first(), QStringLiteral("은빛호수"));
+    QCOMPARE(tables.arbeitSequence.first().start, 585); // "06:30"
+    QCOMPARE(tables.arbeitSequence.first().end, 945);
     for (const ArbeitEntry &job : std::as_const(tables.arbeitSequence)) {
         QVERIFY2(!job.name.isEmpty(), "every job has a name");
         QVERIFY2(job.start >= 0 && job.start < job.end && job.end < 2160,

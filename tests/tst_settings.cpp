@@ -1,4 +1,5 @@
 #include "data/settingsfile.h"
+#include "support/withoutfileoverride.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,10 @@
 #include <QTest>
 
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 Q_DECLARE_METATYPE(StoredChoices)
 
@@ -273,6 +278,87 @@ class SettingsTest : public QObject
         saveTo(inside, choices(4, 4, false, 1));
         QCOMPARE(readAll(blocker), QByteArray("not a directory"));
     }
+
+    void oversizedFileIsTreatedAsCorrupt()
+    {
+        // A hundred megabytes, sparse: written at once, and far too large to be read.
+        writeFile(iniPath(), "[global]\narbeit=3\n");
+        QVERIFY(QFile::resize(iniPath(), 100 * 1024 * 1024));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("104857600 bytes.*defaults"));
+        {
+            auto settings = openSettings(iniPath());
+            COMPARE_CHOICES(readChoices(*settings), StoredChoices());
+            writeChoices(*settings, choices(2, 5, false, 1));
+        }
+        QVERIFY(QFileInfo(iniPath()).size() < 1024);
+        COMPARE_CHOICES(readFrom(iniPath()), choices(2, 5, false, 1));
+    }
+
+    void fileAtTheSizeBoundIsRead()
+    {
+        QByteArray content = "[global]\narbeit=3\nweather=6\n;";
+        content += QByteArray(kSettingsFileLimit - content.size() - 1, 'x') + '\n';
+        QCOMPARE(content.size(), kSettingsFileLimit);
+        writeFile(iniPath(), content);
+        COMPARE_CHOICES(readFrom(iniPath()), choices(3, 6, true, 0));
+    }
+
+#ifdef Q_OS_UNIX
+    void pipeInPlaceNeitherBlocksNorKeepsAnything()
+    {
+        QCOMPARE(::mkfifo(QFile::encodeName(iniPath()).constData(), 0600), 0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no plain file.*not kept"));
+        COMPARE_CHOICES(readFrom(iniPath()), StoredChoices());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no plain file.*not kept"));
+        saveTo(iniPath(), choices(1, 1, true, 1));
+        QVERIFY(!QFileInfo(iniPath()).isFile());
+    }
+
+    // A file the player may write in a folder that takes no new file: the atomic save cannot
+    // put its new file there, so the file is written over in place.
+    void writableFileInAClosedFolderIsWrittenInPlace_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("good file") << QByteArray("[global]\narbeit=1\n\n[notes]\nowner=me\n");
+        QTest::newRow("corrupt file") << QByteArray("[glo\xff\x01\n\0\0weather=3", 17);
+    }
+
+    void writableFileInAClosedFolderIsWrittenInPlace()
+    {
+        QFETCH(QByteArray, before);
+        writeFile(iniPath(), before);
+        WithoutFileOverride permissionsBind;
+        if (!permissionsBind.active())
+            QSKIP("root's file permission override cannot be set aside here");
+        QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+        QTest::failOnWarning(QRegularExpression("cannot write"));
+        saveTo(iniPath(), choices(3, 7, false, 1));
+        QVERIFY(QFile::setPermissions(dir->path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        // The bytes on disk: QSettings would answer from what it still holds in memory.
+        const QByteArray after = readAll(iniPath());
+        for (const char *line :
+             {"[global]\n", "arbeit=3\n", "weather=7\n", "weatherShow=false\n", "weatherAlign=1\n"})
+            QVERIFY2(after.contains(line), after.constData());
+        if (before.startsWith("[global]"))
+            QVERIFY2(after.contains("[notes]\nowner=me\n"), after.constData());
+    }
+
+    void fileThatCannotBeWrittenAtAllSaysSo()
+    {
+        writeFile(iniPath(), "[global]\narbeit=1\n");
+        WithoutFileOverride permissionsBind;
+        if (!permissionsBind.active())
+            QSKIP("root's file permission override cannot be set aside here");
+        QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner));
+        QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot write.*lost"));
+        saveTo(iniPath(), choices(3, 7, false, 1));
+        QVERIFY(QFile::setPermissions(dir->path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(readAll(iniPath()), QByteArray("[global]\narbeit=1\n"));
+    }
+#endif
 
     void fileLiesBesideTheExecutableWhateverTheWorkingDirectory()
     {

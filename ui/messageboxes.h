@@ -16,13 +16,18 @@ struct Request {
     QString text;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    // Shown behind the box's "details" button when not empty.
-    QString details;
+    // Why, and where: a second paragraph under the text, for the player to act on.
+    QString details = {};
+    // False for a notice that does not wait for the player (notify()).
+    bool modal = true;
 };
 
 // Shows the box modally and returns the button chosen; Escape or closing the box returns the
 // escape button Qt picks (Cancel where there is one).
 QMessageBox::StandardButton ask(const Request &request);
+
+// Shows the box without blocking and returns at once; the box deletes itself when closed.
+void notify(const Request &request);
 
 using Handler = std::function<QMessageBox::StandardButton(const Request &)>;
 // An empty handler restores the real boxes.

@@ -3,7 +3,9 @@
 #include "components/httpinformation.h"
 #include "components/orvaneweather.h"
 #include "components/vitrel.h"
+#include "data/datafiles.h"
 #include "data/datafolders.h"
+#include "data/logging.h"
 #include "data/sequenceloader.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
@@ -22,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -39,8 +42,6 @@ namespace
 {
 
 const char *const kLoadingText = "loading...";
-const char *const kWeatherDataFile = "weathercommon.xml";
-const char *const kSequenceFile = "Sequence.lua";
 const int kRefreshMs = 500;
 const int kWindowMargin = 15;
 const int kRowSpacing = 10;
@@ -97,6 +98,7 @@ QString foldersLookedIn()
 Widget::Widget()
 {
     vitrel = new Vitrel;
+    loadClimates();
     weatherModel = new COrvaneWeather(weatherRegionId);
     settings = openSettings(settingsFilePath()).release();
     // A child, so that tests can wait for its answer.
@@ -155,6 +157,8 @@ Widget::Widget()
 
     // The web check (and the TLS set-up it brings) waits for the first tick, after the window
     // has been drawn: see timerEvent().
+    if (startupOk)
+        watchDataFiles();
     refreshTimer.start(kRefreshMs, this);
 }
 
@@ -173,11 +177,13 @@ Widget::~Widget()
 
 void Widget::checkWeatherData()
 {
-    if (findDataFile(QString::fromLatin1(kWeatherDataFile), dataFolders()).isEmpty()) {
+    if (findDataFile(QString::fromLatin1(kWeatherFileName), dataFolders()).isEmpty()) {
+        const QString reason = foldersLookedIn();
+        qCWarning(lcWeather).noquote() << "weathercommon.xml missing:" << reason;
         MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
                            QStringLiteral("날씨파일[weathercommon.xml]이 없습니다.\n"
                                           "프로그램을 실행 할 수 없습니다."),
-                           QMessageBox::Ok, QMessageBox::Ok, foldersLookedIn()});
+                           QMessageBox::Ok, QMessageBox::Ok, reason});
         startupOk = false;
         return;
     }
@@ -186,13 +192,15 @@ void Widget::checkWeatherData()
 
 void Widget::loadSequence()
 {
-    const SequenceFailure failure =
-        loadSequenceFile(locateDataFile(QString::fromLatin1(kSequenceFile)), tables);
+    QString reason;
+    const QString path = locateDataFile(QString::fromLatin1(kSequenceFileName));
+    const SequenceFailure failure = loadSequenceFile(path, tables, &reason);
     if (failure == SequenceFailure::None)
         return;
+    if (!QFileInfo::exists(path))
+        reason = foldersLookedIn();
     MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
-                       sequenceFailureText(failure), QMessageBox::Ok, QMessageBox::Ok,
-                       foldersLookedIn()});
+                       sequenceFailureText(failure), QMessageBox::Ok, QMessageBox::Ok, reason});
     startupOk = false;
     // A file that failed half-way leaves nothing the rows could trust.
     tables = ScheduleTables();

@@ -6,12 +6,14 @@
 #include <QBasicTimer>
 #include <QDateTime>
 #include <QImage>
+#include <QMessageBox>
 #include <QPoint>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
 class AlertWidget;
 class COrvaneWeather;
+class DataFileWatcher;
 class HttpInformation;
 class NoticeCenter;
 class QAction;
@@ -80,6 +82,15 @@ class Widget : public QWidget
     void restoreWindowPlace();
     void saveSettings();
 
+    // widget_data.cpp: a saved edit of a data file takes effect without a restart.
+    void loadClimates();
+    void watchDataFiles();
+    void reloadData();
+    bool reloadSchedule(bool byHand);
+    bool reloadWeatherData(bool byHand);
+    void tellPlayer(QMessageBox::Icon icon, const QString &text, const QString &details,
+                    bool onlyInTray = false);
+
     void updateClock();
     void updateMoongate();
     void updateArbeit();
@@ -145,6 +156,9 @@ class Widget : public QWidget
     NoticeCenter *noticeCenter = nullptr;
     bool transparentNoticePending = true;
     bool dragging = false;
+    DataFileWatcher *dataWatcher = nullptr;
+    // The first error of the climate file read at start, told once the tray exists.
+    QString climateProblem;
     // What the settings said at start, written back when a box got no items to choose from.
     StoredChoices loadedChoices;
 };

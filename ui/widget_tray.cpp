@@ -72,6 +72,8 @@ void Widget::buildTray()
     weatherMenu->setObjectName(QStringLiteral("weatherMenu"));
     trayMenu->addAction(QStringLiteral("일정표(&P)"), this, &Widget::showPlanner)
         ->setObjectName(QStringLiteral("plannerAction"));
+    trayMenu->addAction(QStringLiteral("데이터 다시 읽기"), this, [this] { reloadData(); })
+        ->setObjectName(QStringLiteral("reloadDataAction"));
     trayMenu
         ->addAction(QStringLiteral("알림 설정(&N)..."), this,
                     [this] { noticeCenter->showSettingsWindow(); })

@@ -67,7 +67,7 @@ WeatherWidget::WeatherWidget()
 {
 }
 
-WeatherWidget::WeatherWidget(ModelFactory makeModel)
+WeatherWidget::WeatherWidget(ModelFactory makeModel) : modelFactory(std::move(makeModel))
 {
     badgeFont = QFont(QStringLiteral("Arial"), 8);
     badgeFont.setStyleStrategy(QFont::PreferQuality);
@@ -107,11 +107,7 @@ WeatherWidget::WeatherWidget(ModelFactory makeModel)
         nameLabel->adjustSize();
         nameLabel->setAccessibleName(name);
 
-        COrvaneWeather *model = makeModel ? makeModel(i + 1) : nullptr;
-        if (!model)
-            model = new COrvaneWeather(i + 1);
-
-        regionModels.append(model);
+        regionModels.append(makeRegionModel(i + 1));
         nameLabels.append(nameLabel);
         iconLabels.append(iconLabel);
         iconStates.append(IconState());
@@ -136,6 +132,22 @@ WeatherWidget::WeatherWidget(ModelFactory makeModel)
 WeatherWidget::~WeatherWidget()
 {
     qDeleteAll(regionModels);
+}
+
+COrvaneWeather *WeatherWidget::makeRegionModel(int regionId) const
+{
+    COrvaneWeather *model = modelFactory ? modelFactory(regionId) : nullptr;
+    return model ? model : new COrvaneWeather(regionId);
+}
+
+void WeatherWidget::reloadModels()
+{
+    for (int i = 0; i < regionModels.size(); ++i) {
+        delete regionModels[i];
+        regionModels[i] = makeRegionModel(i + 1);
+    }
+    // Shown at once rather than at the next 2-second step.
+    updateStep();
 }
 
 const QImage &WeatherWidget::iconImage(int icon) const

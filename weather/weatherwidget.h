@@ -60,6 +60,8 @@ class WeatherWidget : public QWidget
     // One of the six pictures from the compiled-in resources, premultiplied; an empty 32 x 32
     // picture if the build lacks it.
     static QImage loadIconImage(int icon);
+    // Makes every region's model afresh, after the climates were read again.
+    void reloadModels();
 
     // The two timer steps; public so that tests can drive them tick by tick.
     void updateStep();
@@ -78,6 +80,7 @@ class WeatherWidget : public QWidget
 
   private:
     void startFadingIfNeeded();
+    COrvaneWeather *makeRegionModel(int regionId) const;
     void place(int side);
     void addRowsToGrid(int side);
     void describeRow(int row);
@@ -87,6 +90,7 @@ class WeatherWidget : public QWidget
     QList<QLabel *> iconLabels;
     QList<IconState> iconStates;
     QList<COrvaneWeather *> regionModels;
+    ModelFactory modelFactory;
     QGridLayout *grid;
     QBasicTimer fadeTimer;
     QBasicTimer updateTimer;
