@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QPointer>
@@ -14,6 +17,74 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace
+{
+
+// Ends the test program when the code under watch runs past a time limit or grows the program
+// by more than a memory limit: a GUI thread that hangs can not fail a test by itself.
+class Watchdog
+{
+  public:
+    Watchdog(int milliseconds, qint64 growthBytes)
+        : m_start(residentBytes()), m_thread([this, milliseconds, growthBytes] {
+              QElapsedTimer clock;
+              clock.start();
+              while (!m_done.load()) {
+                  if (clock.elapsed() > milliseconds)
+                      die("the notes view still had not shown after the time limit");
+                  if (residentBytes() - m_start > growthBytes)
+                      die("the notes view grew the program past the memory limit");
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          })
+    {
+    }
+    ~Watchdog() { stop(); }
+
+  private:
+    [[noreturn]] static void die(const char *why)
+    {
+        std::fprintf(stderr, "FAIL! watchdog: %s\n", why);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    static qint64 residentBytes()
+    {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return 0;
+        const QList<QByteArray> fields = statm.readAll().split(' ');
+#ifdef Q_OS_UNIX
+        return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+#else
+        return 0;
+#endif
+    }
+    void stop()
+    {
+        m_done.store(true);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    qint64 m_start;
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+} // namespace
 
 // The update notes window: its make-up, its place on the screen, and what the notes may do.
 class UpdateWindowTest : public QObject
@@ -118,25 +189,66 @@ class UpdateWindowTest : public QObject
         QVERIFY(window.notesBrowser->source().isEmpty());
     }
 
+    void notesCannotPullInFilesFromThisComputer_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("pipe nobody writes to") << QStringLiteral("$DIR/pipe");
+        QTest::newRow("pipe as a file address") << QStringLiteral("file://$DIR/pipe");
+        QTest::newRow("endless device") << QStringLiteral("file:///dev/zero");
+        QTest::newRow("endless device, bare path") << QStringLiteral("/dev/zero");
+        QTest::newRow("picture on disk") << QStringLiteral("$DIR/secret.png");
+        QTest::newRow("picture beside the program") << QStringLiteral("secret.png");
+        QTest::newRow("system file") << QStringLiteral("/etc/passwd");
+        QTest::newRow("web picture") << QStringLiteral("http://127.0.0.1:9/x.png");
+    }
+
+    // Shown as the timer shows them: notes set as HTML, then the window shown and painted, with
+    // a watchdog on another thread, since a view stuck reading a pipe never returns to us.
     void notesCannotPullInFilesFromThisComputer()
     {
+        QFETCH(QString, source);
         QTemporaryDir dir;
         const QString picture = dir.filePath("secret.png");
-        QImage image(4, 4, QImage::Format_ARGB32);
+        QImage image(40, 40, QImage::Format_ARGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(picture));
+        QVERIFY(image.save(QDir::current().filePath("secret.png")));
+#ifdef Q_OS_UNIX
+        QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+#else
+        if (source.contains(QLatin1String("pipe")) || source.contains(QLatin1String("/dev/")))
+            QSKIP("pipes and devices are a Unix matter");
+#endif
+        source.replace(QStringLiteral("$DIR"), dir.path());
 
+        Watchdog watchdog(5000, 64 * 1024 * 1024);
+        {
+            UpdateWindow window;
+            window.notesBrowser->setHtml(
+                QStringLiteral("<p>새 소식</p><img src=\"%1\"><p style=\"background-image: "
+                               "url(%1)\">배경</p>")
+                    .arg(source.toHtmlEscaped()));
+            window.resize(400, 400);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const QImage shown = window.notesBrowser->viewport()->grab().toImage();
+            QVERIFY(window.notesBrowser->toPlainText().startsWith(QStringLiteral("새 소식")));
+            // Not one red pixel of the picture on disk came through.
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    QVERIFY(shown.pixelColor(x, y) != QColor(Qt::red));
+        }
+        QFile::remove(QDir::current().filePath("secret.png"));
+    }
+
+    void compiledInPicturesStillShow()
+    {
         UpdateWindow window;
-        auto *browser = window.notesBrowser;
-        QVERIFY(!browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture))
-                     .isValid());
-        browser->setSearchPaths({dir.path()});
-        QVERIFY(!browser->loadResource(QTextDocument::ImageResource, QUrl("secret.png")).isValid());
-        QVERIFY(!browser->loadResource(QTextDocument::HtmlResource, QUrl("file:///dev/zero"))
-                     .isValid());
-        // The program's own pictures stay allowed.
-        QVERIFY(
-            browser->loadResource(QTextDocument::ImageResource, QUrl("qrc:/close.png")).isValid());
+        window.notesBrowser->setHtml(QStringLiteral("<img src=\"qrc:/background.png\">"));
+        window.resize(400, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.notesBrowser->document()->size().height() >= 300);
     }
 
     void droppedFilesAreRefused()

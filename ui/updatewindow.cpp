@@ -1,22 +1,61 @@
 #include "ui/updatewindow.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace
 {
 
-// Notes come from the web: their links may only lead to web pages in the player's browser,
-// and they may not pull files from this computer into the view.
+// Notes come from the web, so they may show only pictures compiled into the program. Anything
+// else (a file, a device such as /dev/zero, a pipe that never answers, a web address) stays
+// unread: the document would otherwise open it itself on the GUI thread when no view hands it
+// a resource.
+QVariant compiledInResource(const QUrl &name)
+{
+    if (name.scheme() != QLatin1String("qrc"))
+        return {};
+    QFile file(QLatin1Char(':') + name.path());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+class NotesDocument : public QTextDocument
+{
+  public:
+    using QTextDocument::QTextDocument;
+
+  protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        const QVariant found = compiledInResource(name);
+        if (found.isValid())
+            return found;
+        // The picture drawer reads a file by its name itself when it is handed no picture, so
+        // a refused picture is answered with a transparent dot.
+        if (type == QTextDocument::ImageResource) {
+            QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+            dot.fill(Qt::transparent);
+            return dot;
+        }
+        return QByteArray();
+    }
+};
+
+// Links may only lead to web pages in the player's browser.
 class NotesBrowser : public QTextBrowser
 {
   public:
     NotesBrowser()
     {
+        setDocument(new NotesDocument(this));
         // Following a link inside the view would leave the notes behind.
         setOpenLinks(false);
         connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl &link) {
@@ -26,14 +65,7 @@ class NotesBrowser : public QTextBrowser
         });
     }
 
-    QVariant loadResource(int type, const QUrl &name) override
-    {
-        // Pictures compiled into the program are fine; anything on disk is none of the notes'
-        // business (and a device file could keep the view reading forever).
-        if (name.scheme() == QLatin1String("qrc"))
-            return QTextBrowser::loadResource(type, name);
-        return {};
-    }
+    QVariant loadResource(int, const QUrl &name) override { return compiledInResource(name); }
 };
 
 } // namespace
