@@ -15,10 +15,10 @@ struct RotationPlaces {
     int afterNext = 0;
 };
 
-RotationPlaces placesForDay(quint32 day, int count)
+RotationPlaces placesForDay(qint64 day, int count)
 {
     RotationPlaces places;
-    places.current = int(day % quint32(count));
+    places.current = int(((day % count) + count) % count);
     places.next = (places.current + 1) % count;
     places.afterNext = (places.next + 1) % count;
     return places;
@@ -26,13 +26,13 @@ RotationPlaces placesForDay(quint32 day, int count)
 
 } // namespace
 
-MoongateLines moongateLines(const QStringList &destinations, quint32 epochSeconds,
-                            quint32 gameSeconds)
+MoongateLines moongateLines(const QStringList &destinations, qint64 veldeDay, quint32 gameSeconds)
 {
     MoongateLines lines;
     if (destinations.isEmpty())
         return lines;
-    const quint32 day = (epochSeconds - kGateCloses) / kVeldeDaySeconds;
+    // Until the gate closes it still leads where it opened to the evening before.
+    const qint64 day = gameSeconds < kGateCloses ? veldeDay - 1 : veldeDay;
     const RotationPlaces at = placesForDay(day, int(destinations.size()));
     const quint32 s = gameSeconds;
     if (s > kGateCloses && s <= kGateOpens) {
@@ -50,12 +50,12 @@ MoongateLines moongateLines(const QStringList &destinations, quint32 epochSecond
     return lines;
 }
 
-DorrikLines dorrikLines(const QStringList &places, quint32 epochSeconds, quint32 gameSeconds)
+DorrikLines dorrikLines(const QStringList &places, qint64 veldeDay, quint32 gameSeconds)
 {
     DorrikLines lines;
     if (places.isEmpty())
         return lines;
-    const RotationPlaces at = placesForDay(epochSeconds / kVeldeDaySeconds, int(places.size()));
+    const RotationPlaces at = placesForDay(veldeDay, int(places.size()));
     lines.current = places[at.current] + QStringLiteral(" - ") +
                     formatBase60(kVeldeDaySeconds - gameSeconds) + QStringLiteral(" 후 이동");
     lines.next = QStringLiteral("→ ") + places[at.next];

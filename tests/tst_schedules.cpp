@@ -10,13 +10,25 @@
 namespace
 {
 
-// A Velde day number divisible by ten, so rotations of five or two entries stand on entry 0. Epoch
-// seconds and seconds of the Velde day agree modulo 2160, as they do in UTC+9.
-constexpr quint32 kDay = 787030;
+// A Velde day number divisible by ten, so rotations of five or two entries stand on entry 0.
+constexpr qint64 kDay = 787030;
 
-quint32 epochAt(quint32 dayOffset, quint32 gameSeconds)
+QDateTime at(const char *zone, int y, int mo, int d, int h, int mi, int s)
 {
-    return (kDay + dayOffset) * kVeldeDaySeconds + gameSeconds;
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone(zone));
+}
+
+// What the timer shows at `now`, as its tick computes it.
+struct Shown {
+    QString gate;
+    QString dorrik;
+};
+Shown shownAt(const QDateTime &now)
+{
+    const TimeBases bases = computeTimeBases(now, 0);
+    const qint64 day = veldeDayNumber(bases.realTime);
+    return {moongateLines(QStringList{"A", "B", "C", "D", "E"}, day, bases.gameSeconds).current,
+            dorrikLines(QStringList{"A", "B", "C", "D", "E"}, day, bases.gameSeconds).current};
 }
 
 const QStringList kFive{"A", "B", "C", "D", "E"};
@@ -43,6 +55,10 @@ class TestSchedules : public QObject
     void shortRotations();
     void dorrik_data();
     void dorrik();
+    void rotationsMoveWhenTheirCountdownEnds_data();
+    void rotationsMoveWhenTheirCountdownEnds();
+    void utcPlusNineKeepsItsEntries_data();
+    void utcPlusNineKeepsItsEntries();
     void jobStatus_data();
     void jobStatus();
     void selectorIndex_data();
@@ -89,7 +105,7 @@ void TestSchedules::moongate()
     QFETCH(quint32, seconds);
     QFETCH(QString, current);
     QFETCH(QString, next);
-    const MoongateLines lines = moongateLines(kFive, epochAt(dayOffset, seconds), seconds);
+    const MoongateLines lines = moongateLines(kFive, kDay + dayOffset, seconds);
     QCOMPARE(lines.current, current);
     QCOMPARE(lines.next, next);
 }
@@ -115,8 +131,8 @@ void TestSchedules::shortRotations()
     QFETCH(QString, dorrikNext);
     QFETCH(QString, dorrikAfterNext);
     const quint32 seconds = 1000;
-    QCOMPARE(moongateLines(list, epochAt(0, seconds), seconds).next, gateNext);
-    const DorrikLines dorrik = dorrikLines(list, epochAt(0, seconds), seconds);
+    QCOMPARE(moongateLines(list, kDay, seconds).next, gateNext);
+    const DorrikLines dorrik = dorrikLines(list, kDay, seconds);
     QCOMPARE(dorrik.current, QStringLiteral("A - 19:20 후 이동"));
     QCOMPARE(dorrik.next, dorrikNext);
     QCOMPARE(dorrik.afterNext, dorrikAfterNext);
@@ -154,10 +170,92 @@ void TestSchedules::dorrik()
     QFETCH(QString, current);
     QFETCH(QString, next);
     QFETCH(QString, afterNext);
-    const DorrikLines lines = dorrikLines(kFive, epochAt(dayOffset, seconds), seconds);
+    const DorrikLines lines = dorrikLines(kFive, kDay + dayOffset, seconds);
     QCOMPARE(lines.current, current);
     QCOMPARE(lines.next, next);
     QCOMPARE(lines.afterNext, afterNext);
+}
+
+void TestSchedules::rotationsMoveWhenTheirCountdownEnds_data()
+{
+    QTest::addColumn<QDateTime>("from");
+    QTest::newRow("Berlin, winter") << at("Europe/Berlin", 2026, 12, 7, 10, 0, 0);
+    QTest::newRow("Berlin, summer") << at("Europe/Berlin", 2026, 7, 1, 10, 0, 0);
+    QTest::newRow("Berlin, over local midnight") << at("Europe/Berlin", 2026, 12, 7, 23, 0, 0);
+    QTest::newRow("Shanghai") << at("Asia/Shanghai", 2026, 12, 7, 10, 0, 0);
+    QTest::newRow("Seoul") << at("Asia/Seoul", 2026, 12, 7, 10, 0, 0);
+    QTest::newRow("Kolkata, half hours") << at("Asia/Kolkata", 2026, 12, 7, 23, 0, 0);
+    QTest::newRow("UTC-3:30") << QDateTime(QDate(2026, 12, 7), QTime(23, 0), Qt::OffsetFromUTC,
+                                           -(3 * 3600 + 1800));
+}
+
+// Second by second over two Velde days: Dorrik moves on exactly when his line has counted down
+// to zero, and the gate's destination changes exactly when its line reads "00:00 후 닫힘".
+void TestSchedules::rotationsMoveWhenTheirCountdownEnds()
+{
+    QFETCH(QDateTime, from);
+    const auto place = [](const QString &line) { return line.section(QLatin1Char(' '), 0, 0); };
+    Shown before = shownAt(from);
+    int dorrikMoves = 0, gateMoves = 0;
+    for (int i = 1; i <= 2 * int(kVeldeDaySeconds); ++i) {
+        const Shown now = shownAt(from.addSecs(i));
+        const bool dorrikCountedOut = before.dorrik.endsWith(QStringLiteral(" 00:01 후 이동"));
+        QCOMPARE(place(now.dorrik) != place(before.dorrik), dorrikCountedOut);
+        const bool gateShut = now.gate.endsWith(QStringLiteral("(00:00 후 닫힘)"));
+        QCOMPARE(place(now.gate) != place(before.gate), gateShut);
+        dorrikMoves += dorrikCountedOut;
+        gateMoves += gateShut;
+        before = now;
+    }
+    QCOMPARE(dorrikMoves, 2);
+    QCOMPARE(gateMoves, 2);
+}
+
+void TestSchedules::utcPlusNineKeepsItsEntries_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("gate");
+    QTest::addColumn<QString>("dorrik");
+    QTest::newRow("Seoul, 18:04:01")
+        << at("Asia/Seoul", 2026, 12, 7, 18, 4, 1) << "E - 열림 (05:05 후 닫힘)"
+        << "A - 31:59 후 이동";
+    QTest::newRow("Seoul, midnight")
+        << at("Asia/Seoul", 2026, 12, 7, 0, 0, 0) << "E - 열림 (09:06 후 닫힘)"
+        << "A - 36:00 후 이동";
+    QTest::newRow("Seoul, last second of the date")
+        << at("Asia/Seoul", 2026, 12, 7, 23, 59, 59) << "E - 열림 (09:07 후 닫힘)"
+        << "E - 00:01 후 이동";
+    QTest::newRow("Seoul, gate shuts")
+        << at("Asia/Seoul", 2026, 7, 1, 12, 9, 6) << "A - 열림 (00:00 후 닫힘)"
+        << "A - 26:54 후 이동";
+    QTest::newRow("Tokyo") << at("Asia/Tokyo", 2026, 12, 8, 6, 30, 0) << "A - 열림 (15:06 후 닫힘)"
+                           << "A - 06:00 후 이동";
+    QTest::newRow("UTC") << at("UTC", 2026, 12, 7, 0, 8, 13) << "E - 열림 (00:53 후 닫힘)"
+                         << "A - 27:47 후 이동";
+    QTest::newRow("Moscow") << at("Europe/Moscow", 2026, 3, 29, 3, 0, 0)
+                            << "E - 열림 (09:06 후 닫힘)"
+                            << "A - 36:00 후 이동";
+}
+
+// Where the Velde days already began at multiples of 2160 epoch seconds, every entry stays.
+void TestSchedules::utcPlusNineKeepsItsEntries()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QString, gate);
+    QFETCH(QString, dorrik);
+    const Shown shown = shownAt(now);
+    QCOMPARE(shown.gate, gate);
+    QCOMPARE(shown.dorrik, dorrik);
+
+    // Over a whole Seoul day Dorrik stands at the epoch second / 2160, as he always did there.
+    if (now.timeZone().id() == "Asia/Seoul") {
+        for (qint64 t = now.toSecsSinceEpoch(); t < now.toSecsSinceEpoch() + 86400; t += 30) {
+            const QString expected = QStringList{"A", "B", "C", "D", "E"}[int(t / 2160 % 5)];
+            QCOMPARE(shownAt(QDateTime::fromSecsSinceEpoch(t, now.timeZone()))
+                         .dorrik.section(QLatin1Char(' '), 0, 0),
+                     expected);
+        }
+    }
 }
 
 void TestSchedules::jobStatus_data()

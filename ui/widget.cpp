@@ -336,7 +336,7 @@ void Widget::updateClock()
 void Widget::updateMoongate()
 {
     const MoongateLines lines =
-        moongateLines(tables.moongateSequence, quint32(realTime.toSecsSinceEpoch()), gameSeconds);
+        moongateLines(tables.moongateSequence, veldeDayNumber(realTime), gameSeconds);
     moongateLabel->setText(lines.current);
     moongateNextLabel->setText(lines.next);
 }
@@ -379,7 +379,7 @@ void Widget::updateWeekdayEffects()
 void Widget::updateDorrik()
 {
     const DorrikLines lines =
-        dorrikLines(tables.dorrikSequence, quint32(realTime.toSecsSinceEpoch()), gameSeconds);
+        dorrikLines(tables.dorrikSequence, veldeDayNumber(realTime), gameSeconds);
     dorrikLabel->setText(lines.current);
     dorrikNextLabel->setText(lines.next);
     dorrikNext2Label->setText(lines.afterNext);
