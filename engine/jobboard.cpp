@@ -9,14 +9,21 @@ int effectiveJobIndex(int index, int jobCount)
 
 QString jobStatusText(const ArbeitEntry &job, quint32 gameSeconds)
 {
-    const quint32 s = gameSeconds;
-    // Times are compared as unsigned, so a start below zero never counts as begun; an end below
-    // zero would otherwise stretch the job over four billion seconds, so it never counts either.
-    const bool running = job.end >= 0 && s > quint32(job.start) && s <= quint32(job.end);
-    if (running)
-        return QStringLiteral("진행 중 (") + formatBase60(quint32(job.end) - s) +
+    const qint64 s = gameSeconds;
+    const qint64 start = job.start, end = job.end;
+    // A job whose end comes before its start runs across the Velde midnight: from its start to
+    // the end of the day and on from the next day's beginning to its end. Times outside the day
+    // never count as begun or ended.
+    const bool inDay = start >= 0 && start < kVeldeDaySeconds && end >= 0;
+    const bool acrossMidnight = inDay && end < start;
+    const bool running =
+        acrossMidnight ? (s > start || s <= end) : (inDay && s > start && s <= end);
+    if (running) {
+        const qint64 untilEnd = s <= end ? end - s : end + kVeldeDaySeconds - s;
+        return QStringLiteral("진행 중 (") + formatBase60(quint32(untilEnd)) +
                QStringLiteral(" 후 종료)");
-    qint64 untilStart = qint64(job.start) - qint64(s);
+    }
+    qint64 untilStart = start - s;
     if (untilStart < 0)
         untilStart += kVeldeDaySeconds; // it starts in the next Velde day
     return QStringLiteral("대기 중 (") + formatBase60(quint32(untilStart)) +

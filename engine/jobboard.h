@@ -5,5 +5,7 @@
 // The selector's index, or 0 when it points outside the job list.
 int effectiveJobIndex(int index, int jobCount);
 
-// "진행 중 (MM:SS 후 종료)" while start < gameSeconds <= end, else "대기 중 (MM:SS 후 시작)".
+// "진행 중 (MM:SS 후 종료)" while start < gameSeconds <= end, or for a job that runs across the
+// Velde midnight (end < start) from its start through midnight to its end; else
+// "대기 중 (MM:SS 후 시작)".
 QString jobStatusText(const ArbeitEntry &job, quint32 gameSeconds);

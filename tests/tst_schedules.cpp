@@ -273,9 +273,18 @@ void TestSchedules::jobStatus_data()
     QTest::newRow("day begins") << 810 << 1350 << 0u << "대기 중 (13:30 후 시작)";
     QTest::newRow("start 0, last second") << 0 << 300 << 2159u << "대기 중 (00:01 후 시작)";
 
-    // A span that would cross the Velde midnight never runs; it counts down to its start.
-    QTest::newRow("across midnight, late") << 2000 << 300 << 2100u << "대기 중 (34:20 후 시작)";
-    QTest::newRow("across midnight, early") << 2000 << 300 << 100u << "대기 중 (31:40 후 시작)";
+    // A span across the Velde midnight runs from its start through midnight to its end.
+    QTest::newRow("across midnight, at start") << 2000 << 300 << 2000u << "대기 중 (00:00 후 시작)";
+    QTest::newRow("across midnight, start + 1")
+        << 2000 << 300 << 2001u << "진행 중 (07:39 후 종료)";
+    QTest::newRow("across midnight, last second")
+        << 2000 << 300 << 2159u << "진행 중 (05:01 후 종료)";
+    QTest::newRow("across midnight, midnight") << 2000 << 300 << 0u << "진행 중 (05:00 후 종료)";
+    QTest::newRow("across midnight, early") << 2000 << 300 << 100u << "진행 중 (03:20 후 종료)";
+    QTest::newRow("across midnight, end") << 2000 << 300 << 300u << "진행 중 (00:00 후 종료)";
+    QTest::newRow("across midnight, end + 1") << 2000 << 300 << 301u << "대기 중 (28:19 후 시작)";
+    QTest::newRow("across midnight, end 0") << 2100 << 0 << 0u << "진행 중 (00:00 후 종료)";
+    QTest::newRow("across midnight, end 0, after") << 2100 << 0 << 1u << "대기 중 (34:59 후 시작)";
     QTest::newRow("empty span") << 500 << 500 << 501u << "대기 중 (35:59 후 시작)";
     QTest::newRow("end below zero") << 100 << -1 << 200u << "대기 중 (34:20 후 시작)";
     QTest::newRow("start below zero") << -100 << 300 << 200u << "대기 중 (31:00 후 시작)";
