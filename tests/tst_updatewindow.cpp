@@ -137,15 +137,16 @@ class UpdateWindowTest : public QObject
 
     void centredOnThePrimaryScreenEachTimeItShows()
     {
-        const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         UpdateWindow window;
         for (const QSize size : {QSize(250, 300), QSize(401, 333)}) {
             window.resize(size);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             const QSize shown = window.size();
-            QCOMPARE(window.pos(), QPoint(available.width() / 2 - shown.width() / 2,
-                                          available.height() / 2 - shown.height() / 2));
+            QCOMPARE(window.pos(),
+                     QPoint(available.x() + available.width() / 2 - shown.width() / 2,
+                            available.y() + available.height() / 2 - shown.height() / 2));
             window.move(3, 4);
             window.hide();
         }

@@ -340,8 +340,8 @@ void WeatherWidgetTest::alignsToScreenEdge()
     auto *grid = qobject_cast<QGridLayout *>(window->layout());
     QVERIFY(grid);
     const QSize hint = grid->sizeHint();
-    const QPoint right(available.width() - hint.width(),
-                       available.height() / 2 - hint.height() / 2);
+    const QPoint right(available.x() + available.width() - hint.width(),
+                       available.y() + available.height() / 2 - hint.height() / 2);
     QCOMPARE(window->alignment(), 1);
     QCOMPARE(window->pos(), right);
     QCOMPARE(window->size(), hint);
@@ -358,7 +358,7 @@ void WeatherWidgetTest::alignsToScreenEdge()
 
     window->setAlign(0);
     QCOMPARE(window->alignment(), 0);
-    QCOMPARE(window->pos(), QPoint(0, right.y()));
+    QCOMPARE(window->pos(), QPoint(available.x(), right.y()));
     for (int row = 0; row < 12; ++row) {
         QCOMPARE(grid->itemAtPosition(row, 0)->widget(), window->iconLabel(row));
         QCOMPARE(grid->itemAtPosition(row, 1)->widget(), window->nameLabel(row));

@@ -1,5 +1,7 @@
 #include "ui/updatewindow.h"
 
+#include "ui/windowgeometry.h"
+
 #include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
@@ -103,7 +105,6 @@ void UpdateWindow::showEvent(QShowEvent *event)
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    // Counted from the screen's corner with the size of the area the task bar leaves free.
-    const QSize available = screen->availableGeometry().size();
-    move(available.width() / 2 - width() / 2, available.height() / 2 - height() / 2);
+    // In the middle of the area the task bars leave free, wherever that area starts.
+    move(centredIn(screen->availableGeometry(), size()));
 }

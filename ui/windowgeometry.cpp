@@ -24,6 +24,12 @@ QPoint dragTarget(const QRect &available, const QRect &geometryBefore,
     return target;
 }
 
+QPoint centredIn(const QRect &available, const QSize &size)
+{
+    return QPoint(available.x() + available.width() / 2 - size.width() / 2,
+                  available.y() + available.height() / 2 - size.height() / 2);
+}
+
 std::array<SlicePiece, 9> nineSlicePieces(const QSize &target, const QSize &source, int border)
 {
     const int w = target.width(), h = target.height();

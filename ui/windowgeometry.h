@@ -18,6 +18,10 @@ QPoint dragTarget(const QRect &available, const QRect &geometryBefore,
                   const QPoint &pointerInWindow, const QPoint &pressPos,
                   const QPoint &pointerGlobal);
 
+// The top-left corner that puts a window of `size` in the middle of `available` (a screen's
+// available area in desktop coordinates), each half truncated toward zero.
+QPoint centredIn(const QRect &available, const QSize &size);
+
 // The nine pieces of the background: unscaled corners of `border` pixels, stretched edges and
 // centre.
 struct SlicePiece {

@@ -144,7 +144,8 @@ void WeatherWidget::addRowsToGrid(int side)
     }
 }
 
-// The primary screen's available size only: its own offset is not added.
+// Against the left or right edge of the primary screen's available area, wherever that area
+// starts (a task bar on the left or top, a screen left of the primary), centred in its height.
 void WeatherWidget::place(int side)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -153,8 +154,8 @@ void WeatherWidget::place(int side)
     const QRect available = screen->availableGeometry();
     const QSize hint = grid->sizeHint();
     resize(hint);
-    const int x = side == 1 ? available.width() - hint.width() : 0;
-    move(x, available.height() / 2 - hint.height() / 2);
+    const int x = side == 1 ? available.x() + available.width() - hint.width() : available.x();
+    move(x, available.y() + available.height() / 2 - hint.height() / 2);
 }
 
 void WeatherWidget::setAlign(int side)
