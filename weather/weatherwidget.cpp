@@ -121,6 +121,15 @@ WeatherWidget::WeatherWidget(ModelFactory makeModel)
 
     place(1);
 
+    // The first picture already shows the present weather, by day or by night, rather than
+    // the clear day icon until the first update two seconds later.
+    updateStep();
+    for (IconState &state : iconStates) {
+        if (state.fadeLeft > 0)
+            state.fadeLeft = kFadeStepMs;
+    }
+    fadeStep();
+
     fadeTimer.start(kFadeStepMs, this);
     updateTimer.start(kUpdateMs, this);
 }
@@ -271,16 +280,18 @@ void WeatherWidget::fadeStep()
 
 QPixmap WeatherWidget::rainBadge(int level)
 {
-    const QString key = QString::number(level);
+    // The pixmap cache is the whole program's: the badges keep to keys of their own.
+    const QString text = QString::number(level);
+    const QString key = QStringLiteral("orvane-weather/rain-badge/") + text;
     QPixmap badge;
     if (QPixmapCache::find(key, &badge))
         return badge;
 
-    const QRect box = badgeMetrics->boundingRect(key);
+    const QRect box = badgeMetrics->boundingRect(text);
     QImage image(box.width() + 2, box.height() + 2, QImage::Format_ARGB32_Premultiplied);
     PainterShadowText shadowText;
     shadowText.setFont(badgeFont);
-    shadowText.drawTextBitmap(1, 1, image, key);
+    shadowText.drawTextBitmap(1, 1, image, text);
     badge = QPixmap::fromImage(image);
     QPixmapCache::insert(key, badge);
     return badge;
