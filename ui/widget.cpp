@@ -40,6 +40,14 @@ const char *const kLoadingText = "loading...";
 const char *const kWeatherDataFile = "weathercommon.xml";
 const char *const kSequenceFile = "Sequence.lua";
 
+// A selector over the window's background: a thin frame, no fill; its list stays opaque.
+const char *const kClearComboStyle =
+    "QComboBox { background: transparent; border: 1px solid rgba(40, 40, 40, 150);"
+    " border-radius: 2px; padding: 1px 18px 1px 4px; }"
+    "QComboBox:hover { border-color: rgba(0, 0, 0, 220); }"
+    "QComboBox QAbstractItemView { background: white; color: black;"
+    " selection-background-color: rgb(48, 140, 198); selection-color: white; }";
+
 QLabel *caption(const QString &text)
 {
     return new QLabel(text);
@@ -101,6 +109,10 @@ Widget::Widget()
     closeToolButton->setPalette(clearButtons);
     jobCombo->setPalette(clearButtons);
     regionCombo->setPalette(clearButtons);
+    // The toolkit's own style paints a combo box's button opaque whatever its palette says, so
+    // the two selectors draw their frame themselves and let the background show through.
+    for (QComboBox *combo : {jobCombo, regionCombo})
+        combo->setStyleSheet(QString::fromLatin1(kClearComboStyle));
 
     httpInformation->begin();
     refreshTimer.start(500, this);
