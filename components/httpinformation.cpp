@@ -52,6 +52,26 @@ bool isNewerVersion(const QString &candidate, const QString &ours)
     return theirs && mine && *theirs > *mine;
 }
 
+WebAnswer parseWebAnswer(const QByteArray &body, const QString &ourVersion)
+{
+    WebAnswer result;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return result;
+    const QJsonObject answer = document.object();
+    const QJsonValue version = answer.value(QLatin1String("version"));
+    const QJsonValue notes = answer.value(QLatin1String("notes"));
+    if (!version.isString() || !(notes.isString() || notes.isUndefined() || notes.isNull()))
+        return result;
+    if (!parseVersion(version.toString()))
+        return result;
+    result.valid = true;
+    result.updated = isNewerVersion(version.toString(), ourVersion);
+    result.notes = notes.toString();
+    return result;
+}
+
 QDateTime parseHttpDate(const QByteArray &header)
 {
     // Parsed as date and time apart, then put in UTC: read as one local date-time, an hour
@@ -235,18 +255,10 @@ void HttpInformation::takeOffset(const QByteArray &dateHeader)
 
 bool HttpInformation::takeAnswer(const QByteArray &body)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const WebAnswer answer = parseWebAnswer(body, QStringLiteral(ORVANE_VERSION));
+    if (!answer.valid)
         return false;
-    const QJsonObject answer = document.object();
-    const QJsonValue version = answer.value(QLatin1String("version"));
-    const QJsonValue notes = answer.value(QLatin1String("notes"));
-    if (!version.isString() || !(notes.isString() || notes.isUndefined() || notes.isNull()))
-        return false;
-    if (!parseVersion(version.toString()))
-        return false;
-    m_updated = isNewerVersion(version.toString(), QStringLiteral(ORVANE_VERSION));
-    m_html = notes.toString();
+    m_updated = answer.updated;
+    m_html = answer.notes;
     return true;
 }
