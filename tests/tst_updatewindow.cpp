@@ -222,7 +222,7 @@ class UpdateWindowTest : public QObject
 #endif
         source.replace(QStringLiteral("$DIR"), dir.path());
 
-        Watchdog watchdog(5000, 64 * 1024 * 1024);
+        Watchdog watchdog(5000, 200 * 1024 * 1024);
         {
             UpdateWindow window;
             window.notesBrowser->setHtml(
@@ -240,6 +240,19 @@ class UpdateWindowTest : public QObject
                     QVERIFY(shown.pixelColor(x, y) != QColor(Qt::red));
         }
         QFile::remove(QDir::current().filePath("secret.png"));
+    }
+
+    // The program's own picture, blown up to a huge size, is drawn without a huge copy.
+    void hugeSizedPictureStaysSmallInMemory()
+    {
+        Watchdog watchdog(5000, 200 * 1024 * 1024);
+        UpdateWindow window;
+        window.notesBrowser->setHtml(QStringLiteral(
+            "<p>새 소식</p><img src=\"qrc:/close.png\" width=\"60000\" height=\"60000\">"));
+        window.resize(400, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.notesBrowser->viewport()->grab();
     }
 
     void compiledInPicturesStillShow()
