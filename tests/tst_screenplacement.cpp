@@ -14,7 +14,7 @@
 // Where the windows the timer places itself land when the primary screen's available area does
 // not start at the desktop's corner: here task bars take 60 pixels on the left and 40 on top of
 // the primary screen, and a second screen stands to its right.
-class WindowGeometryTest : public QObject
+class ScreenPlacementTest : public QObject
 {
     Q_OBJECT
 
@@ -94,9 +94,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + TEST_FIXTURES +
                                    "/screens/bars-left-and-top.json");
     QApplication app(argc, argv);
-    WindowGeometryTest test;
+    ScreenPlacementTest test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_windowgeometry.moc"
+#include "tst_screenplacement.moc"

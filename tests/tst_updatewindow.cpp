@@ -226,14 +226,15 @@ class UpdateWindowTest : public QObject
         {
             UpdateWindow window;
             window.notesBrowser->setHtml(
-                QStringLiteral("<p>새 소식</p><img src=\"%1\"><p style=\"background-image: "
-                               "url(%1)\">배경</p>")
+                QStringLiteral("<link rel=\"stylesheet\" href=\"%1\"><p>새 소식</p>"
+                               "<img src=\"%1\"><p style=\"background-image: url(%1)\">배경</p>"
+                               "<table background=\"%1\"><tr><td>표</td></tr></table>")
                     .arg(source.toHtmlEscaped()));
             window.resize(400, 400);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             const QImage shown = window.notesBrowser->viewport()->grab().toImage();
-            QVERIFY(window.notesBrowser->toPlainText().startsWith(QStringLiteral("새 소식")));
+            QVERIFY(window.notesBrowser->toPlainText().contains(QStringLiteral("새 소식")));
             // Not one red pixel of the picture on disk came through.
             for (int y = 0; y < shown.height(); ++y)
                 for (int x = 0; x < shown.width(); ++x)
