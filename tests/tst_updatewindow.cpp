@@ -226,9 +226,11 @@ class UpdateWindowTest : public QObject
         {
             UpdateWindow window;
             window.notesBrowser->setHtml(
-                QStringLiteral("<link rel=\"stylesheet\" href=\"%1\"><p>새 소식</p>"
-                               "<img src=\"%1\"><p style=\"background-image: url(%1)\">배경</p>"
-                               "<table background=\"%1\"><tr><td>표</td></tr></table>")
+                QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\"></head><body>"
+                               "<p>새 소식</p><img src=\"%1\">"
+                               "<p style=\"background-image: url(%1)\">배경</p>"
+                               "<table background=\"%1\"><tr><td>표</td></tr></table>"
+                               "</body></html>")
                     .arg(source.toHtmlEscaped()));
             window.resize(400, 400);
             window.show();
