@@ -82,6 +82,8 @@ struct WebAnswer {
     bool valid = false;
     bool updated = false;
     QString notes;
+    // Why an answer is not valid, in English for the log.
+    QString problem;
 };
 WebAnswer parseWebAnswer(const QByteArray &body, const QString &ourVersion);
 

@@ -37,7 +37,7 @@ cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 seeds_for() {
     case "$1" in
     fuzz_sequence) ls sample/Sequence.lua tests/fixtures/sequence/*.lua tests/fixtures/mainwindow/*.lua ;;
-    fuzz_climate) ls sample/weathercommon.xml tests/fixtures/climate/* 2>/dev/null || ls sample/weathercommon.xml ;;
+    fuzz_climate) ls sample/weathercommon.xml fuzz/seeds/climate/* ;;
     *) ls "fuzz/seeds/${1#fuzz_}"/* 2>/dev/null || true ;;
     esac
 }

@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -180,6 +182,12 @@ class UpdateWindowTest : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QString text = window.notesBrowser->toPlainText();
 
+        // Each refusal says why.
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            "the update notes' link 'file:///etc/hostname' is no web page; not opened");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "the update notes' link 'other.html' is no web page; not opened");
         for (const char *anchor : {"자세히", "파일", "다른쪽"}) {
             const QPoint at = anchorPosition(window.notesBrowser, QString::fromUtf8(anchor));
             QTest::mouseClick(window.notesBrowser->viewport(), Qt::LeftButton, {}, at);
@@ -222,6 +230,13 @@ class UpdateWindowTest : public QObject
 #endif
         source.replace(QStringLiteral("$DIR"), dir.path());
 
+        // Each refusal is logged once, however often the view lays out and paints.
+        static QStringList refusals;
+        refusals.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { refusals << text; });
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+
         Watchdog watchdog(5000, 200 * 1024 * 1024);
         {
             UpdateWindow window;
@@ -243,6 +258,9 @@ class UpdateWindowTest : public QObject
                     QVERIFY(shown.pixelColor(x, y) != QColor(Qt::red));
         }
         QFile::remove(QDir::current().filePath("secret.png"));
+        QCOMPARE(refusals.size(), 1);
+        QVERIFY2(refusals.first().startsWith(QStringLiteral("the update notes ask for '")),
+                 qPrintable(refusals.first()));
     }
 
     // The program's own picture, blown up to a huge size, is drawn without a huge copy.

@@ -1,5 +1,6 @@
 #include "ui/updatewindow.h"
 
+#include "data/logging.h"
 #include "ui/windowgeometry.h"
 
 #include <QDesktopServices>
@@ -21,8 +22,12 @@ namespace
 // a resource.
 QVariant compiledInResource(const QUrl &name)
 {
-    if (name.scheme() != QLatin1String("qrc"))
+    if (name.scheme() != QLatin1String("qrc")) {
+        qCWarning(lcUpdate,
+                  "the update notes ask for '%s'; only pictures built into the timer are shown",
+                  qUtf8Printable(name.toString()));
         return {};
+    }
     QFile file(QLatin1Char(':') + name.path());
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -37,17 +42,18 @@ class NotesDocument : public QTextDocument
   protected:
     QVariant loadResource(int type, const QUrl &name) override
     {
-        const QVariant found = compiledInResource(name);
-        if (found.isValid())
-            return found;
-        // The picture drawer reads a file by its name itself when it is handed no picture, so
-        // a refused picture is answered with a transparent dot.
-        if (type == QTextDocument::ImageResource) {
+        QVariant found = compiledInResource(name);
+        if (!found.isValid()) {
+            // The picture drawer reads a file by its name itself when it is handed no picture,
+            // so a refused picture is answered with a transparent dot.
             QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
             dot.fill(Qt::transparent);
-            return dot;
+            found = type == QTextDocument::ImageResource ? QVariant(dot) : QVariant(QByteArray());
         }
-        return QByteArray();
+        // Kept, so that each resource is asked for (and a refusal logged) once, not at every
+        // layout and paint.
+        addResource(type, name, found);
+        return found;
     }
 };
 
@@ -62,8 +68,12 @@ class NotesBrowser : public QTextBrowser
         setOpenLinks(false);
         connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl &link) {
             const QString scheme = link.scheme();
-            if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
                 QDesktopServices::openUrl(link);
+                return;
+            }
+            qCWarning(lcUpdate, "the update notes' link '%s' is no web page; not opened",
+                      qUtf8Printable(link.toString()));
         });
     }
 
