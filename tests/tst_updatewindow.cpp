@@ -1,3 +1,4 @@
+#include "tests/support/watchdog.h"
 #include "ui/updatewindow.h"
 
 #include <QApplication>
@@ -5,7 +6,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
@@ -20,73 +20,9 @@
 #include <QTextDocument>
 #include <QTimer>
 
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <thread>
-
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
-
-namespace
-{
-
-// Ends the test program when the code under watch runs past a time limit or grows the program
-// by more than a memory limit: a GUI thread that hangs can not fail a test by itself.
-class Watchdog
-{
-  public:
-    Watchdog(int milliseconds, qint64 growthBytes)
-        : m_start(residentBytes()), m_thread([this, milliseconds, growthBytes] {
-              QElapsedTimer clock;
-              clock.start();
-              while (!m_done.load()) {
-                  if (clock.elapsed() > milliseconds)
-                      die("the notes view still had not shown after the time limit");
-                  if (residentBytes() - m_start > growthBytes)
-                      die("the notes view grew the program past the memory limit");
-                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-              }
-          })
-    {
-    }
-    ~Watchdog() { stop(); }
-
-  private:
-    [[noreturn]] static void die(const char *why)
-    {
-        std::fprintf(stderr, "FAIL! watchdog: %s\n", why);
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
-    static qint64 residentBytes()
-    {
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (!statm.open(QIODevice::ReadOnly))
-            return 0;
-        const QList<QByteArray> fields = statm.readAll().split(' ');
-#ifdef Q_OS_UNIX
-        return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-#else
-        return 0;
-#endif
-    }
-    void stop()
-    {
-        m_done.store(true);
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-    qint64 m_start;
-    std::atomic<bool> m_done{false};
-    std::thread m_thread;
-};
-
-} // namespace
 
 // The update notes window: its make-up, its place on the screen, and what the notes may do.
 class UpdateWindowTest : public QObject
