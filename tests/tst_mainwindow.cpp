@@ -372,6 +372,13 @@ void WidgetTest::selectorsLetTheBackgroundShowThrough()
     QTRY_VERIFY(list->isVisible());
     const QImage listShown = list->grab().toImage();
     QCOMPARE(qAlpha(listShown.pixel(listShown.width() - 3, listShown.height() - 3)), 255);
+    // The chosen item stands out in the list.
+    auto *view = combo->view();
+    const QRect chosen = view->visualRect(view->currentIndex());
+    const QRect other = view->visualRect(view->model()->index(combo->currentIndex() + 1, 0));
+    const QImage items = view->viewport()->grab().toImage();
+    QVERIFY(items.pixelColor(chosen.left() + 2, chosen.center().y()) !=
+            items.pixelColor(other.left() + 2, other.center().y()));
     combo->hidePopup();
 }
 
