@@ -15,14 +15,6 @@ QString formatBase60(quint32 value);
 // follows the elapsed seconds, not the wall clock.
 quint32 secondsIntoVeldeDay(const QDateTime &localTime);
 
-// The number of the Velde day that `localTime` falls in: one more at each start of a Velde day,
-// so whatever rotates with the days moves exactly when the clock passes Velde midnight. The days
-// of a date count on from its midnight, numbered in the zone's standard time from 1970; in a zone
-// whose offset is a whole number of Velde days (UTC+9) it is the epoch second / 2160. A date that
-// daylight-saving time shortens or lengthens has one Velde day fewer or more, so the numbers skip
-// or repeat one there.
-qint64 veldeDayNumber(const QDateTime &localTime);
-
 // Velde minute of the day, 0..1439: a game minute lasts 1.5 real seconds.
 inline quint32 veldeMinute(quint32 gameSeconds)
 {

@@ -9,31 +9,44 @@ namespace
 constexpr quint32 kGateCloses = 546;
 constexpr quint32 kGateOpens = 1626;
 
-struct RotationPlaces {
-    int current = 0;
-    int next = 0;
-    int afterNext = 0;
-};
-
-RotationPlaces placesForDay(qint64 day, int count)
+RotationPlaces placesForDay(quint32 day, int count)
 {
     RotationPlaces places;
-    places.current = int(((day % count) + count) % count);
+    places.current = int(day % quint32(count));
     places.next = (places.current + 1) % count;
     places.afterNext = (places.next + 1) % count;
     return places;
 }
 
+// Rotation days are counted from the start of the present Velde day, so an entry changes
+// exactly when the Velde day does and its countdown reaches zero, in every time zone. Where the
+// Velde days begin at multiples of 2160 epoch seconds (UTC+9) this is the epoch second / 2160.
+quint32 veldeDayOf(quint32 epochSeconds, quint32 gameSeconds)
+{
+    return (epochSeconds - gameSeconds) / kVeldeDaySeconds;
+}
+
 } // namespace
 
-MoongateLines moongateLines(const QStringList &destinations, qint64 veldeDay, quint32 gameSeconds)
+RotationPlaces moongatePlaces(int count, quint32 epochSeconds, quint32 gameSeconds)
+{
+    // Until the gate closes it still leads where it opened to the evening before.
+    const quint32 day = veldeDayOf(epochSeconds, gameSeconds);
+    return placesForDay(gameSeconds < kGateCloses ? day - 1 : day, count);
+}
+
+RotationPlaces dorrikPlaces(int count, quint32 epochSeconds, quint32 gameSeconds)
+{
+    return placesForDay(veldeDayOf(epochSeconds, gameSeconds), count);
+}
+
+MoongateLines moongateLines(const QStringList &destinations, quint32 epochSeconds,
+                            quint32 gameSeconds)
 {
     MoongateLines lines;
     if (destinations.isEmpty())
         return lines;
-    // Until the gate closes it still leads where it opened to the evening before.
-    const qint64 day = gameSeconds < kGateCloses ? veldeDay - 1 : veldeDay;
-    const RotationPlaces at = placesForDay(day, int(destinations.size()));
+    const RotationPlaces at = moongatePlaces(int(destinations.size()), epochSeconds, gameSeconds);
     const quint32 s = gameSeconds;
     if (s > kGateCloses && s <= kGateOpens) {
         lines.current = destinations[at.current] + QStringLiteral(" - 대기 (") +
@@ -50,12 +63,12 @@ MoongateLines moongateLines(const QStringList &destinations, qint64 veldeDay, qu
     return lines;
 }
 
-DorrikLines dorrikLines(const QStringList &places, qint64 veldeDay, quint32 gameSeconds)
+DorrikLines dorrikLines(const QStringList &places, quint32 epochSeconds, quint32 gameSeconds)
 {
     DorrikLines lines;
     if (places.isEmpty())
         return lines;
-    const RotationPlaces at = placesForDay(veldeDay, int(places.size()));
+    const RotationPlaces at = dorrikPlaces(int(places.size()), epochSeconds, gameSeconds);
     lines.current = places[at.current] + QStringLiteral(" - ") +
                     formatBase60(kVeldeDaySeconds - gameSeconds) + QStringLiteral(" 후 이동");
     lines.next = QStringLiteral("→ ") + places[at.next];

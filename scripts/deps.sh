@@ -3,7 +3,9 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-5compat-dev libqt6core5compat6-dev
           qt6-translations-l10n liblua5.1-0-dev fonts-nanum tzdata
-          clang libclang-rt-14-dev clang-format)
+          clang libclang-rt-14-dev clang-format
+          qt6-multimedia-dev qt6-speech-dev
+          qt6-declarative-dev) # the TextToSpeech CMake package needs QmlIntegration from it
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -152,7 +152,7 @@ void GameClockTest::localClockIsReadQuietly_data()
 }
 
 // The program reads the clock as a local date-time. In every zone that gives the same Velde
-// time and day as the zone's own date-time does, without a word from the toolkit.
+// time as the zone's own date-time does, without a word from the toolkit.
 void GameClockTest::localClockIsReadQuietly()
 {
     QFETCH(QByteArray, zone);
@@ -175,13 +175,12 @@ void GameClockTest::localClockIsReadQuietly()
     const TimeBases bases = computeTimeBases(Clock::now(), 0);
     QCOMPARE(bases.gameSeconds, gameSeconds);
     const QDateTime inZone(date, time, QTimeZone(zone));
-    QCOMPARE(veldeDayNumber(bases.realTime), veldeDayNumber(inZone));
+    QCOMPARE(computeTimeBases(inZone, 0).gameSeconds, gameSeconds);
 
     // And the computer's clock itself, as a normal run reads it.
     Clock::setNowForTesting({});
     const TimeBases live = computeTimeBases(Clock::now(), 0);
     QVERIFY(live.gameSeconds < kVeldeDaySeconds);
-    veldeDayNumber(live.realTime);
 }
 
 QTEST_GUILESS_MAIN(GameClockTest)

@@ -10,8 +10,14 @@
 namespace
 {
 
-// A Velde day number divisible by ten, so rotations of five or two entries stand on entry 0.
-constexpr qint64 kDay = 787030;
+// A Velde day number divisible by ten, so rotations of five or two entries stand on entry 0. Epoch
+// seconds and seconds of the Velde day agree modulo 2160, as they do in UTC+9.
+constexpr quint32 kDay = 787030;
+
+quint32 epochAt(quint32 dayOffset, quint32 gameSeconds)
+{
+    return (kDay + dayOffset) * kVeldeDaySeconds + gameSeconds;
+}
 
 QDateTime at(const char *zone, int y, int mo, int d, int h, int mi, int s)
 {
@@ -26,9 +32,9 @@ struct Shown {
 Shown shownAt(const QDateTime &now)
 {
     const TimeBases bases = computeTimeBases(now, 0);
-    const qint64 day = veldeDayNumber(bases.realTime);
-    return {moongateLines(QStringList{"A", "B", "C", "D", "E"}, day, bases.gameSeconds).current,
-            dorrikLines(QStringList{"A", "B", "C", "D", "E"}, day, bases.gameSeconds).current};
+    const quint32 epoch = quint32(bases.realTime.toSecsSinceEpoch());
+    return {moongateLines(QStringList{"A", "B", "C", "D", "E"}, epoch, bases.gameSeconds).current,
+            dorrikLines(QStringList{"A", "B", "C", "D", "E"}, epoch, bases.gameSeconds).current};
 }
 
 const QStringList kFive{"A", "B", "C", "D", "E"};
@@ -105,7 +111,7 @@ void TestSchedules::moongate()
     QFETCH(quint32, seconds);
     QFETCH(QString, current);
     QFETCH(QString, next);
-    const MoongateLines lines = moongateLines(kFive, kDay + dayOffset, seconds);
+    const MoongateLines lines = moongateLines(kFive, epochAt(dayOffset, seconds), seconds);
     QCOMPARE(lines.current, current);
     QCOMPARE(lines.next, next);
 }
@@ -131,8 +137,8 @@ void TestSchedules::shortRotations()
     QFETCH(QString, dorrikNext);
     QFETCH(QString, dorrikAfterNext);
     const quint32 seconds = 1000;
-    QCOMPARE(moongateLines(list, kDay, seconds).next, gateNext);
-    const DorrikLines dorrik = dorrikLines(list, kDay, seconds);
+    QCOMPARE(moongateLines(list, epochAt(0, seconds), seconds).next, gateNext);
+    const DorrikLines dorrik = dorrikLines(list, epochAt(0, seconds), seconds);
     QCOMPARE(dorrik.current, QStringLiteral("A - 19:20 후 이동"));
     QCOMPARE(dorrik.next, dorrikNext);
     QCOMPARE(dorrik.afterNext, dorrikAfterNext);
@@ -170,7 +176,7 @@ void TestSchedules::dorrik()
     QFETCH(QString, current);
     QFETCH(QString, next);
     QFETCH(QString, afterNext);
-    const DorrikLines lines = dorrikLines(kFive, kDay + dayOffset, seconds);
+    const DorrikLines lines = dorrikLines(kFive, epochAt(dayOffset, seconds), seconds);
     QCOMPARE(lines.current, current);
     QCOMPARE(lines.next, next);
     QCOMPARE(lines.afterNext, afterNext);

@@ -4,7 +4,6 @@
 #include "components/orvaneweather.h"
 #include "components/vitrel.h"
 #include "data/sequenceloader.h"
-#include "engine/alerts.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "engine/jobboard.h"
@@ -12,6 +11,7 @@
 #include "engine/weekdayeffects.h"
 #include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
+#include "ui/noticecenter.h"
 #include "ui/updateendpoint.h"
 #include "ui/windowgeometry.h"
 #include "weather/forecast.h"
@@ -126,6 +126,7 @@ Widget::Widget()
     buildValueWidgets();
     buildControls();
     buildTray();
+    noticeCenter = new NoticeCenter(&tables, regionNames, alertPopup, trayIcon, settings, this);
     loadSettings();
 
     setLayout(mainGrid);
@@ -392,7 +393,7 @@ void Widget::updateClock()
 void Widget::updateMoongate()
 {
     const MoongateLines lines =
-        moongateLines(tables.moongateSequence, veldeDayNumber(realTime), gameSeconds);
+        moongateLines(tables.moongateSequence, quint32(realTime.toSecsSinceEpoch()), gameSeconds);
     moongateLabel->setText(lines.current);
     moongateNextLabel->setText(lines.next);
 }
@@ -435,7 +436,7 @@ void Widget::updateWeekdayEffects()
 void Widget::updateDorrik()
 {
     const DorrikLines lines =
-        dorrikLines(tables.dorrikSequence, veldeDayNumber(realTime), gameSeconds);
+        dorrikLines(tables.dorrikSequence, quint32(realTime.toSecsSinceEpoch()), gameSeconds);
     dorrikLabel->setText(lines.current);
     dorrikNextLabel->setText(lines.next);
     dorrikNext2Label->setText(lines.afterNext);
@@ -443,10 +444,7 @@ void Widget::updateDorrik()
 
 void Widget::updateAlerts()
 {
-    const QString message =
-        alertMessage(gameSeconds, jobCombo->currentIndex(), tables.arbeitSequence);
-    if (!message.isEmpty())
-        alertPopup->showAlert(message);
+    noticeCenter->tick(realTime, gameSeconds, Clock::now(), jobCombo->currentIndex());
 }
 
 void Widget::mousePressEvent(QMouseEvent *event)
