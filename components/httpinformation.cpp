@@ -57,6 +57,40 @@ bool isNewerVersion(const QString &candidate, const QString &ours)
     return theirs && mine && *theirs > *mine;
 }
 
+WebAnswer parseWebAnswer(const QByteArray &body, const QString &ourVersion)
+{
+    WebAnswer result;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError) {
+        result.problem = QStringLiteral("the web check's answer is no JSON (%1 at byte %2)")
+                             .arg(error.errorString())
+                             .arg(error.offset);
+        return result;
+    }
+    if (!document.isObject()) {
+        result.problem = QStringLiteral("the web check's answer is no JSON object");
+        return result;
+    }
+    const QJsonObject answer = document.object();
+    const QJsonValue version = answer.value(QLatin1String("version"));
+    const QJsonValue notes = answer.value(QLatin1String("notes"));
+    if (!version.isString() || !(notes.isString() || notes.isUndefined() || notes.isNull())) {
+        result.problem = QStringLiteral("the web check's answer lacks a text \"version\" or has "
+                                        "\"notes\" that are no text");
+        return result;
+    }
+    if (!parseVersion(version.toString())) {
+        result.problem = QStringLiteral("the web check's version '%1' is no version number")
+                             .arg(version.toString().left(kLongestQuotedHeader));
+        return result;
+    }
+    result.valid = true;
+    result.updated = isNewerVersion(version.toString(), ourVersion);
+    result.notes = notes.toString();
+    return result;
+}
+
 QDateTime parseHttpDate(const QByteArray &header)
 {
     // Parsed as date and time apart, then put in UTC: read as one local date-time, an hour
@@ -318,32 +352,12 @@ void HttpInformation::takeOffset(const QByteArray &dateHeader)
 
 bool HttpInformation::takeAnswer(const QByteArray &body)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError) {
-        qCWarning(lcUpdate, "the web check's answer is no JSON (%s at byte %d); not taken",
-                  qUtf8Printable(error.errorString()), error.offset);
+    const WebAnswer answer = parseWebAnswer(body, QStringLiteral(ORVANE_VERSION));
+    if (!answer.valid) {
+        qCWarning(lcUpdate, "%s; not taken", qUtf8Printable(answer.problem));
         return false;
     }
-    if (!document.isObject()) {
-        qCWarning(lcUpdate, "the web check's answer is no JSON object; not taken");
-        return false;
-    }
-    const QJsonObject answer = document.object();
-    const QJsonValue version = answer.value(QLatin1String("version"));
-    const QJsonValue notes = answer.value(QLatin1String("notes"));
-    if (!version.isString() || !(notes.isString() || notes.isUndefined() || notes.isNull())) {
-        qCWarning(lcUpdate,
-                  "the web check's answer lacks a text \"version\" or has \"notes\" that are no "
-                  "text; not taken");
-        return false;
-    }
-    if (!parseVersion(version.toString())) {
-        qCWarning(lcUpdate, "the web check's version '%s' is no version number; not taken",
-                  qUtf8Printable(version.toString().left(kLongestQuotedHeader)));
-        return false;
-    }
-    m_updated = isNewerVersion(version.toString(), QStringLiteral(ORVANE_VERSION));
-    m_html = notes.toString();
+    m_updated = answer.updated;
+    m_html = answer.notes;
     return true;
 }

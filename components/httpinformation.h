@@ -80,6 +80,18 @@ class HttpInformation : public QObject
 // of that form is never newer.
 bool isNewerVersion(const QString &candidate, const QString &ours);
 
+// What the answer's body says: valid when it is a JSON object with a well-formed "version"
+// string and "notes" a string, null or absent; updated when that version is later than
+// `ourVersion`.
+struct WebAnswer {
+    bool valid = false;
+    bool updated = false;
+    QString notes;
+    // Why an answer is not valid, in English for the log.
+    QString problem;
+};
+WebAnswer parseWebAnswer(const QByteArray &body, const QString &ourVersion);
+
 // The instant an HTTP Date header names ("Sun, 06 Nov 1994 08:49:37 GMT"), in UTC; invalid when
 // the text is not of that form.
 QDateTime parseHttpDate(const QByteArray &header);

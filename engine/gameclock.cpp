@@ -7,6 +7,28 @@ QString formatBase60(quint32 value)
     return QString::asprintf("%02u:%02u", value / 60, value % 60);
 }
 
+namespace
+{
+
+// The start of the date of `t`, in its own zone. Each kind of date-time is asked its own way:
+// the toolkit warns about an offset passed with the local time.
+QDateTime midnightOf(const QDateTime &t)
+{
+    switch (t.timeSpec()) {
+    case Qt::TimeZone:
+        return t.date().startOfDay(t.timeZone());
+    case Qt::OffsetFromUTC:
+        return t.date().startOfDay(Qt::OffsetFromUTC, t.offsetFromUtc());
+    case Qt::UTC:
+        return t.date().startOfDay(Qt::UTC);
+    case Qt::LocalTime:
+        break;
+    }
+    return t.date().startOfDay();
+}
+
+} // namespace
+
 quint32 secondsUntilVeldeSecond(qint64 target, quint32 gameSeconds)
 {
     qint64 until = target - qint64(gameSeconds);
@@ -34,23 +56,6 @@ QDateTime atSameZone(const QDateTime &zoneOf, qint64 secs)
         break;
     }
     return QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime);
-}
-
-// The start of the date of `t`, in its own zone. Each kind of date-time is asked its own way:
-// the toolkit warns about an offset passed with the local time.
-static QDateTime midnightOf(const QDateTime &t)
-{
-    switch (t.timeSpec()) {
-    case Qt::TimeZone:
-        return t.date().startOfDay(t.timeZone());
-    case Qt::OffsetFromUTC:
-        return t.date().startOfDay(Qt::OffsetFromUTC, t.offsetFromUtc());
-    case Qt::UTC:
-        return t.date().startOfDay(Qt::UTC);
-    case Qt::LocalTime:
-        break;
-    }
-    return t.date().startOfDay();
 }
 
 quint32 secondsIntoVeldeDay(const QDateTime &localTime)

@@ -9,16 +9,20 @@ int effectiveJobIndex(int index, int jobCount)
 
 JobState jobState(const ArbeitEntry &job, quint32 gameSeconds)
 {
-    const quint32 s = gameSeconds;
+    const qint64 s = gameSeconds;
+    const qint64 start = job.start, end = job.end;
+    // A job whose end comes before its start runs across the Velde midnight: from its start to
+    // the end of the day and on from the next day's beginning to its end. Times outside the day
+    // never count as begun or ended.
+    const bool inDay = start >= 0 && start < kVeldeDaySeconds && end >= 0;
+    const bool acrossMidnight = inDay && end < start;
     JobState state;
-    // Times are compared as unsigned, so a start below zero never counts as begun; an end below
-    // zero would otherwise stretch the job over four billion seconds, so it never counts either.
-    state.running = job.end >= 0 && s > quint32(job.start) && s <= quint32(job.end);
+    state.running = acrossMidnight ? (s > start || s <= end) : (inDay && s > start && s <= end);
     if (state.running) {
-        state.secondsLeft = quint32(job.end) - s;
+        state.secondsLeft = quint32(s <= end ? end - s : end + kVeldeDaySeconds - s);
         return state;
     }
-    state.secondsLeft = secondsUntilVeldeSecond(job.start, s);
+    state.secondsLeft = secondsUntilVeldeSecond(job.start, gameSeconds);
     return state;
 }
 

@@ -13,5 +13,7 @@ struct JobState {
 };
 JobState jobState(const ArbeitEntry &job, quint32 gameSeconds);
 
-// "진행 중 (MM:SS 후 종료)" while start < gameSeconds <= end, else "대기 중 (MM:SS 후 시작)".
+// "진행 중 (MM:SS 후 종료)" while start < gameSeconds <= end, or for a job that runs across the
+// Velde midnight (end < start) from its start through midnight to its end; else
+// "대기 중 (MM:SS 후 시작)".
 QString jobStatusText(const ArbeitEntry &job, quint32 gameSeconds);

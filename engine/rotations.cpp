@@ -18,18 +18,26 @@ RotationPlaces placesForDay(quint32 day, int count)
     return places;
 }
 
+// Rotation days are counted from the start of the present Velde day, so an entry changes
+// exactly when the Velde day does and its countdown reaches zero, in every time zone. Where the
+// Velde days begin at multiples of 2160 epoch seconds (UTC+9) this is the epoch second / 2160.
+quint32 veldeDayOf(quint32 epochSeconds, quint32 gameSeconds)
+{
+    return (epochSeconds - gameSeconds) / kVeldeDaySeconds;
+}
+
 } // namespace
 
 RotationPlaces moongatePlaces(int count, quint32 epochSeconds, quint32 gameSeconds)
 {
-    Q_UNUSED(gameSeconds)
-    return placesForDay((epochSeconds - kGateCloses) / kVeldeDaySeconds, count);
+    // Until the gate closes it still leads where it opened to the evening before.
+    const quint32 day = veldeDayOf(epochSeconds, gameSeconds);
+    return placesForDay(gameSeconds < kGateCloses ? day - 1 : day, count);
 }
 
 RotationPlaces dorrikPlaces(int count, quint32 epochSeconds, quint32 gameSeconds)
 {
-    Q_UNUSED(gameSeconds)
-    return placesForDay(epochSeconds / kVeldeDaySeconds, count);
+    return placesForDay(veldeDayOf(epochSeconds, gameSeconds), count);
 }
 
 MoongateState moongateState(int count, quint32 epochSeconds, quint32 gameSeconds)

@@ -31,8 +31,8 @@ struct DorrikState {
 };
 DorrikState dorrikState(int count, quint32 epochSeconds, quint32 gameSeconds);
 
-// The moongate leads to one destination per Velde day. Its day counts from T - 546, so the
-// destination changes at 06:04 Velde time when the gate closes; it opens again at 18:04.
+// The moongate leads to one destination per Velde day. Its day begins at 06:04 Velde time, so
+// the destination changes when the gate closes; it opens again at 18:04.
 struct MoongateLines {
     QString current; // "X - 열림 (MM:SS 후 닫힘)" or "X - 대기 (MM:SS 후 열림)"
     QString next;    // " → Y → Z"

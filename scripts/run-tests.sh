@@ -1,9 +1,41 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite headless.
+# Installs what is missing, then checks the tree as CI does, headless:
+#  1. builds everything with warnings as errors and runs the whole test suite;
+#  2. builds everything again with AddressSanitizer and UndefinedBehaviorSanitizer in a second
+#     folder and runs the whole suite there too (with clang, which also builds the fuzz targets);
+#  3. runs each fuzz target of fuzz/ for a short smoke run, when clang is present;
+#  4. checks that every C++ file is formatted as .clang-format says.
+# Stops at the first step that fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug
-cmake --build build-tests -j"$(nproc)"
-cd build-tests
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+jobs=$(nproc)
+
+echo "== build with warnings as errors, and the test suite"
+cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DORVANE_WERROR=ON
+cmake --build build-tests -j"$jobs"
+(cd build-tests && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+
+echo "== the test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+sanitize="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
+if command -v clang++ >/dev/null; then
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+        -DORVANE_FUZZ=ON -DCMAKE_CXX_FLAGS="$sanitize -fsanitize=fuzzer-no-link"
+else
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$sanitize"
+fi
+cmake --build build-sanitize -j"$jobs"
+(cd build-sanitize &&
+    ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+
+if command -v clang++ >/dev/null; then
+    echo "== fuzz smoke run"
+    ORVANE_FUZZ_BUILD="$PWD/build-sanitize" bash fuzz/run.sh "${ORVANE_FUZZ_SMOKE_SECONDS:-15}"
+fi
+
+echo "== clang-format"
+find app bench components data engine fuzz tests ui weather \( -name '*.cpp' -o -name '*.h' \) \
+    -print0 | xargs -0 clang-format --dry-run --Werror
+echo "== all checks passed"

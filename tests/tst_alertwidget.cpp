@@ -56,12 +56,12 @@ void dropOpacityWarning(QtMsgType type, const QMessageLogContext &context, const
         forwardMessage(type, context, text);
 }
 
-QSize availableSize(const AlertWidget &popup)
+QRect availableArea(const AlertWidget &popup)
 {
     QScreen *screen = QGuiApplication::screenAt(popup.pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    return screen->availableGeometry().size();
+    return screen->availableGeometry();
 }
 
 } // namespace
@@ -90,25 +90,33 @@ class TestAlertWidget : public QObject
 
 void TestAlertWidget::geometry_data()
 {
-    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QRect>("available");
     QTest::addColumn<QSize>("text");
     QTest::addColumn<double>("radius");
     QTest::addColumn<QRect>("expected");
-    QTest::newRow("empty text") << QSize(1920, 1040) << QSize(0, 0) << 7.0
+    QTest::newRow("empty text") << QRect(0, 0, 1920, 1040) << QSize(0, 0) << 7.0
                                 << QRect(960, 520, 14, 14);
-    QTest::newRow("one line") << QSize(1920, 1040) << QSize(301, 40) << 7.0
+    QTest::newRow("one line") << QRect(0, 0, 1920, 1040) << QSize(301, 40) << 7.0
                               << QRect(810, 480, 315, 54);
     QTest::newRow("odd sizes truncate")
-        << QSize(1365, 767) << QSize(101, 31) << 7.0 << QRect(632, 352, 115, 45);
+        << QRect(0, 0, 1365, 767) << QSize(101, 31) << 7.0 << QRect(632, 352, 115, 45);
     QTest::newRow("fractional margin")
-        << QSize(800, 600) << QSize(100, 30) << 2.75 << QRect(350, 270, 105, 35);
+        << QRect(0, 0, 800, 600) << QSize(100, 30) << 2.75 << QRect(350, 270, 105, 35);
     QTest::newRow("text wider than the screen")
-        << QSize(800, 600) << QSize(1000, 30) << 7.0 << QRect(-100, 270, 1014, 44);
+        << QRect(0, 0, 800, 600) << QSize(1000, 30) << 7.0 << QRect(-100, 270, 1014, 44);
+    QTest::newRow("task bar on top")
+        << QRect(0, 40, 1920, 1040) << QSize(301, 40) << 7.0 << QRect(810, 520, 315, 54);
+    QTest::newRow("task bar on the left")
+        << QRect(60, 0, 1860, 1080) << QSize(301, 40) << 7.0 << QRect(840, 500, 315, 54);
+    QTest::newRow("screen right of another")
+        << QRect(1280, 0, 1920, 1040) << QSize(301, 40) << 7.0 << QRect(2090, 480, 315, 54);
+    QTest::newRow("screen left of the primary")
+        << QRect(-1280, 0, 1280, 1024) << QSize(301, 40) << 7.0 << QRect(-790, 472, 315, 54);
 }
 
 void TestAlertWidget::geometry()
 {
-    QFETCH(QSize, available);
+    QFETCH(QRect, available);
     QFETCH(QSize, text);
     QFETCH(double, radius);
     QFETCH(QRect, expected);
@@ -221,7 +229,7 @@ void TestAlertWidget::placedOnItsScreen()
     const QFontMetrics metrics(popup.font());
     const QSize measured = metrics.boundingRect(alertDisplayText(text)).size();
     QVERIFY(measured.height() < 2 * metrics.lineSpacing());
-    QCOMPARE(popup.geometry(), alertGeometry(availableSize(popup), measured, 7.0));
+    QCOMPARE(popup.geometry(), alertGeometry(availableArea(popup), measured, 7.0));
     QCOMPARE(labelPicture(popup).size(), popup.size());
 }
 

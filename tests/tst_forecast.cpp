@@ -236,11 +236,11 @@ void ForecastTest::composesText_data()
                                   << "현재 날씨: INF (00:20:00 후 흐림)\n"
                                      "비올 날짜: 12/07 14:40:00 (+2)\n"
                                      "천둥 예정: 12/07 15:00:00";
-    QTest::newRow("a wait of 25 hours wraps to 01:00:00")
+    QTest::newRow("a wait of 25 hours keeps its hours")
         << "C"
         << "C*75 R2 T"
         << "K" << 0 << seoul
-        << "현재 날씨: 맑음 (01:00:00 후 비옴 (+2))\n"
+        << "현재 날씨: 맑음 (25:00:00 후 비옴 (+2))\n"
            "비올 날짜: 12/08 15:00:00 (+2)\n"
            "천둥 예정: 12/08 15:20:00";
     QTest::newRow("rain of level 0 shows no level") << "C"
@@ -253,7 +253,7 @@ void ForecastTest::composesText_data()
         << "C"
         << "C*504 T"
         << "C" << 0 << seoul
-        << "현재 날씨: 맑음 (00:00:00 후 천둥)\n"
+        << "현재 날씨: 맑음 (168:00:00 후 천둥)\n"
            "비올 날짜: 12/14 14:00:00\n"
            "천둥 예정: 12/14 14:00:00";
     QTest::newRow("thunder one slot past the search") << "C"

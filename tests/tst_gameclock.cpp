@@ -1,8 +1,12 @@
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimeZone>
+
+#include <ctime>
 
 // Velde time from the corrected local clock, in several zones and across midnight and
 // daylight-saving changes.
@@ -16,6 +20,8 @@ class GameClockTest : public QObject
     void computesTimeBases_data();
     void computesTimeBases();
     void readsNowThroughTheSeam();
+    void localClockIsReadQuietly_data();
+    void localClockIsReadQuietly();
 };
 
 void GameClockTest::formatsBase60_data()
@@ -125,6 +131,56 @@ void GameClockTest::readsNowThroughTheSeam()
     QCOMPARE(Clock::now(), fixed);
     Clock::setNowForTesting({});
     QVERIFY(qAbs(Clock::now().secsTo(QDateTime::currentDateTime())) < 60);
+}
+
+void GameClockTest::localClockIsReadQuietly_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<quint32>("gameSeconds");
+    QTest::newRow("Berlin, winter")
+        << QByteArray("Europe/Berlin") << QDate(2026, 12, 7) << QTime(10, 48, 1) << 1u;
+    QTest::newRow("Berlin, summer")
+        << QByteArray("Europe/Berlin") << QDate(2026, 7, 1) << QTime(0, 36, 5) << 5u;
+    QTest::newRow("Berlin, spring forward")
+        << QByteArray("Europe/Berlin") << QDate(2026, 3, 29) << QTime(4, 0, 0) << 0u;
+    QTest::newRow("Shanghai") << QByteArray("Asia/Shanghai") << QDate(2026, 12, 7)
+                              << QTime(18, 4, 1) << 241u;
+    QTest::newRow("Seoul") << QByteArray("Asia/Seoul") << QDate(2026, 12, 7) << QTime(23, 59, 59)
+                           << 2159u;
+}
+
+// The program reads the clock as a local date-time. In every zone that gives the same Velde
+// time as the zone's own date-time does, without a word from the toolkit.
+void GameClockTest::localClockIsReadQuietly()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, date);
+    QFETCH(QTime, time);
+    QFETCH(quint32, gameSeconds);
+
+    const QByteArray zoneBefore = qgetenv("TZ");
+    const auto restoreZone = qScopeGuard([zoneBefore] {
+        zoneBefore.isNull() ? qunsetenv("TZ") : qputenv("TZ", zoneBefore);
+        tzset();
+    });
+    qputenv("TZ", zone);
+    tzset();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+
+    const QDateTime local(date, time);
+    QCOMPARE(local.timeSpec(), Qt::LocalTime);
+    Clock::setNowForTesting([local] { return local; });
+    const TimeBases bases = computeTimeBases(Clock::now(), 0);
+    QCOMPARE(bases.gameSeconds, gameSeconds);
+    const QDateTime inZone(date, time, QTimeZone(zone));
+    QCOMPARE(computeTimeBases(inZone, 0).gameSeconds, gameSeconds);
+
+    // And the computer's clock itself, as a normal run reads it.
+    Clock::setNowForTesting({});
+    const TimeBases live = computeTimeBases(Clock::now(), 0);
+    QVERIFY(live.gameSeconds < kVeldeDaySeconds);
 }
 
 QTEST_GUILESS_MAIN(GameClockTest)

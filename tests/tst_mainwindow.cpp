@@ -7,6 +7,7 @@
 #include "ui/widget.h"
 #include "ui/windowgeometry.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -43,6 +44,8 @@ class WidgetTest : public QObject
     void unchangedSizeKeepsTheBackground();
     void longerTextWidensTheWindowInTheSameTick();
     void backgroundKeepsUnscaledCornersAndTheTranslucentCentre();
+    void selectorsLetTheBackgroundShowThrough_data();
+    void selectorsLetTheBackgroundShowThrough();
 
     void snapsToTheAvailableArea_data();
     void snapsToTheAvailableArea();
@@ -343,6 +346,48 @@ void WidgetTest::backgroundKeepsUnscaledCornersAndTheTranslucentCentre()
     const qint64 key = background(w)->pixmap().cacheKey();
     w.resize(20, 400);
     QCOMPARE(background(w)->pixmap().cacheKey(), key);
+}
+
+void WidgetTest::selectorsLetTheBackgroundShowThrough_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("job") << QStringLiteral("jobCombo");
+    QTest::newRow("region") << QStringLiteral("regionCombo");
+}
+
+// Between its text and its arrow a selector shows the window's translucent background, as the
+// style would paint it opaque white; its list still opens on an opaque ground.
+void WidgetTest::selectorsLetTheBackgroundShowThrough()
+{
+    QFETCH(QString, name);
+    enterDir(true, true);
+    Widget w;
+    showAndWait(w);
+    w.refresh();
+    auto *combo = w.findChild<QComboBox *>(name);
+    auto *background = w.findChild<QLabel *>(QStringLiteral("backgroundLabel"));
+    QVERIFY(combo && background);
+
+    const QImage shown = w.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage ground =
+        background->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QPoint inside = combo->mapTo(&w, QPoint(combo->width() * 3 / 4, combo->height() / 2));
+    QVERIFY(qAlpha(shown.pixel(inside)) < 255);
+    QVERIFY(samePixel(shown.pixel(inside), ground.pixel(inside)));
+
+    combo->showPopup();
+    QWidget *list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    const QImage listShown = list->grab().toImage();
+    QCOMPARE(qAlpha(listShown.pixel(listShown.width() - 3, listShown.height() - 3)), 255);
+    // The chosen item stands out in the list.
+    auto *view = combo->view();
+    const QRect chosen = view->visualRect(view->currentIndex());
+    const QRect other = view->visualRect(view->model()->index(combo->currentIndex() + 1, 0));
+    const QImage items = view->viewport()->grab().toImage();
+    QVERIFY(items.pixelColor(chosen.left() + 2, chosen.center().y()) !=
+            items.pixelColor(other.left() + 2, other.center().y()));
+    combo->hidePopup();
 }
 
 void WidgetTest::snapsToTheAvailableArea_data()

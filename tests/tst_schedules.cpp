@@ -19,6 +19,24 @@ quint32 epochAt(quint32 dayOffset, quint32 gameSeconds)
     return (kDay + dayOffset) * kVeldeDaySeconds + gameSeconds;
 }
 
+QDateTime at(const char *zone, int y, int mo, int d, int h, int mi, int s)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone(zone));
+}
+
+// What the timer shows at `now`, as its tick computes it.
+struct Shown {
+    QString gate;
+    QString dorrik;
+};
+Shown shownAt(const QDateTime &now)
+{
+    const TimeBases bases = computeTimeBases(now, 0);
+    const quint32 epoch = quint32(bases.realTime.toSecsSinceEpoch());
+    return {moongateLines(QStringList{"A", "B", "C", "D", "E"}, epoch, bases.gameSeconds).current,
+            dorrikLines(QStringList{"A", "B", "C", "D", "E"}, epoch, bases.gameSeconds).current};
+}
+
 const QStringList kFive{"A", "B", "C", "D", "E"};
 
 ArbeitEntry job(const QString &name, int start, int end)
@@ -43,6 +61,10 @@ class TestSchedules : public QObject
     void shortRotations();
     void dorrik_data();
     void dorrik();
+    void rotationsMoveWhenTheirCountdownEnds_data();
+    void rotationsMoveWhenTheirCountdownEnds();
+    void utcPlusNineKeepsItsEntries_data();
+    void utcPlusNineKeepsItsEntries();
     void jobStatus_data();
     void jobStatus();
     void selectorIndex_data();
@@ -160,6 +182,88 @@ void TestSchedules::dorrik()
     QCOMPARE(lines.afterNext, afterNext);
 }
 
+void TestSchedules::rotationsMoveWhenTheirCountdownEnds_data()
+{
+    QTest::addColumn<QDateTime>("from");
+    QTest::newRow("Berlin, winter") << at("Europe/Berlin", 2026, 12, 7, 10, 0, 0);
+    QTest::newRow("Berlin, summer") << at("Europe/Berlin", 2026, 7, 1, 10, 0, 0);
+    QTest::newRow("Berlin, over local midnight") << at("Europe/Berlin", 2026, 12, 7, 23, 0, 0);
+    QTest::newRow("Shanghai") << at("Asia/Shanghai", 2026, 12, 7, 10, 0, 0);
+    QTest::newRow("Seoul") << at("Asia/Seoul", 2026, 12, 7, 10, 0, 0);
+    QTest::newRow("Kolkata, half hours") << at("Asia/Kolkata", 2026, 12, 7, 23, 0, 0);
+    QTest::newRow("UTC-3:30") << QDateTime(QDate(2026, 12, 7), QTime(23, 0), Qt::OffsetFromUTC,
+                                           -(3 * 3600 + 1800));
+}
+
+// Second by second over two Velde days: Dorrik moves on exactly when his line has counted down
+// to zero, and the gate's destination changes exactly when its line reads "00:00 후 닫힘".
+void TestSchedules::rotationsMoveWhenTheirCountdownEnds()
+{
+    QFETCH(QDateTime, from);
+    const auto place = [](const QString &line) { return line.section(QLatin1Char(' '), 0, 0); };
+    Shown before = shownAt(from);
+    int dorrikMoves = 0, gateMoves = 0;
+    for (int i = 1; i <= 2 * int(kVeldeDaySeconds); ++i) {
+        const Shown now = shownAt(from.addSecs(i));
+        const bool dorrikCountedOut = before.dorrik.endsWith(QStringLiteral(" 00:01 후 이동"));
+        QCOMPARE(place(now.dorrik) != place(before.dorrik), dorrikCountedOut);
+        const bool gateShut = now.gate.endsWith(QStringLiteral("(00:00 후 닫힘)"));
+        QCOMPARE(place(now.gate) != place(before.gate), gateShut);
+        dorrikMoves += dorrikCountedOut;
+        gateMoves += gateShut;
+        before = now;
+    }
+    QCOMPARE(dorrikMoves, 2);
+    QCOMPARE(gateMoves, 2);
+}
+
+void TestSchedules::utcPlusNineKeepsItsEntries_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("gate");
+    QTest::addColumn<QString>("dorrik");
+    QTest::newRow("Seoul, 18:04:01")
+        << at("Asia/Seoul", 2026, 12, 7, 18, 4, 1) << "E - 열림 (05:05 후 닫힘)"
+        << "A - 31:59 후 이동";
+    QTest::newRow("Seoul, midnight")
+        << at("Asia/Seoul", 2026, 12, 7, 0, 0, 0) << "E - 열림 (09:06 후 닫힘)"
+        << "A - 36:00 후 이동";
+    QTest::newRow("Seoul, last second of the date")
+        << at("Asia/Seoul", 2026, 12, 7, 23, 59, 59) << "E - 열림 (09:07 후 닫힘)"
+        << "E - 00:01 후 이동";
+    QTest::newRow("Seoul, gate shuts")
+        << at("Asia/Seoul", 2026, 7, 1, 12, 9, 6) << "A - 열림 (00:00 후 닫힘)"
+        << "A - 26:54 후 이동";
+    QTest::newRow("Tokyo") << at("Asia/Tokyo", 2026, 12, 8, 6, 30, 0) << "A - 열림 (15:06 후 닫힘)"
+                           << "A - 06:00 후 이동";
+    QTest::newRow("UTC") << at("UTC", 2026, 12, 7, 0, 8, 13) << "E - 열림 (00:53 후 닫힘)"
+                         << "A - 27:47 후 이동";
+    QTest::newRow("Moscow") << at("Europe/Moscow", 2026, 3, 29, 3, 0, 0)
+                            << "E - 열림 (09:06 후 닫힘)"
+                            << "A - 36:00 후 이동";
+}
+
+// Where the Velde days already began at multiples of 2160 epoch seconds, every entry stays.
+void TestSchedules::utcPlusNineKeepsItsEntries()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QString, gate);
+    QFETCH(QString, dorrik);
+    const Shown shown = shownAt(now);
+    QCOMPARE(shown.gate, gate);
+    QCOMPARE(shown.dorrik, dorrik);
+
+    // Over a whole Seoul day Dorrik stands at the epoch second / 2160, as he always did there.
+    if (now.timeZone().id() == "Asia/Seoul") {
+        for (qint64 t = now.toSecsSinceEpoch(); t < now.toSecsSinceEpoch() + 86400; t += 30) {
+            const QString expected = QStringList{"A", "B", "C", "D", "E"}[int(t / 2160 % 5)];
+            QCOMPARE(shownAt(QDateTime::fromSecsSinceEpoch(t, now.timeZone()))
+                         .dorrik.section(QLatin1Char(' '), 0, 0),
+                     expected);
+        }
+    }
+}
+
 void TestSchedules::jobStatus_data()
 {
     QTest::addColumn<int>("start");
@@ -175,9 +279,18 @@ void TestSchedules::jobStatus_data()
     QTest::newRow("day begins") << 810 << 1350 << 0u << "대기 중 (13:30 후 시작)";
     QTest::newRow("start 0, last second") << 0 << 300 << 2159u << "대기 중 (00:01 후 시작)";
 
-    // A span that would cross the Velde midnight never runs; it counts down to its start.
-    QTest::newRow("across midnight, late") << 2000 << 300 << 2100u << "대기 중 (34:20 후 시작)";
-    QTest::newRow("across midnight, early") << 2000 << 300 << 100u << "대기 중 (31:40 후 시작)";
+    // A span across the Velde midnight runs from its start through midnight to its end.
+    QTest::newRow("across midnight, at start") << 2000 << 300 << 2000u << "대기 중 (00:00 후 시작)";
+    QTest::newRow("across midnight, start + 1")
+        << 2000 << 300 << 2001u << "진행 중 (07:39 후 종료)";
+    QTest::newRow("across midnight, last second")
+        << 2000 << 300 << 2159u << "진행 중 (05:01 후 종료)";
+    QTest::newRow("across midnight, midnight") << 2000 << 300 << 0u << "진행 중 (05:00 후 종료)";
+    QTest::newRow("across midnight, early") << 2000 << 300 << 100u << "진행 중 (03:20 후 종료)";
+    QTest::newRow("across midnight, end") << 2000 << 300 << 300u << "진행 중 (00:00 후 종료)";
+    QTest::newRow("across midnight, end + 1") << 2000 << 300 << 301u << "대기 중 (28:19 후 시작)";
+    QTest::newRow("across midnight, end 0") << 2100 << 0 << 0u << "진행 중 (00:00 후 종료)";
+    QTest::newRow("across midnight, end 0, after") << 2100 << 0 << 1u << "대기 중 (34:59 후 시작)";
     QTest::newRow("empty span") << 500 << 500 << 501u << "대기 중 (35:59 후 시작)";
     QTest::newRow("end below zero") << 100 << -1 << 200u << "대기 중 (34:20 후 시작)";
     QTest::newRow("start below zero") << -100 << 300 << 200u << "대기 중 (31:00 후 시작)";

@@ -2,6 +2,7 @@
 #include "data/settingsfile.h"
 #include "tests/support/datafolder.h"
 #include "tests/support/loopbackserver.h"
+#include "tests/support/watchdog.h"
 #include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
 #include "ui/updateendpoint.h"
@@ -29,6 +30,10 @@
 #include <QToolButton>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 #include <memory>
 
 // Living in the tray: the icon and its menu, the window modes, the close question, the choices
@@ -67,6 +72,8 @@ class TrayTest : public QObject
     void noticeSettingsItemOpensItsWindow();
 
     void updateAnswerOpensTheNotes();
+    void hostileNotesNeverReadThisComputer_data();
+    void hostileNotesNeverReadThisComputer();
     void noNotesWithoutAnUpdate_data();
     void noNotesWithoutAnUpdate();
     void closingTheNotesKeepsATrayProgramRunning();
@@ -635,6 +642,43 @@ void TrayTest::updateAnswerOpensTheNotes()
     QCOMPARE(notes->notesBrowser->toPlainText(), QStringLiteral("0.5.4.0\n새 지역이 열렸습니다."));
     QVERIFY(hasFlag(notes, Qt::WindowStaysOnTopHint));
     QVERIFY(notes->width() >= 250 && notes->height() >= 300);
+}
+
+void TrayTest::hostileNotesNeverReadThisComputer_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("pipe nobody writes to") << QStringLiteral("$DIR/pipe");
+    QTest::newRow("endless device") << QStringLiteral("file:///dev/zero");
+    QTest::newRow("system file") << QStringLiteral("/etc/passwd");
+}
+
+// Notes from the web with pictures on this computer open the window as any notes do, at once,
+// without reading the pictures: the whole road from the answer to the painted window runs
+// under a watchdog, as a pipe that is read blocks for good.
+void TrayTest::hostileNotesNeverReadThisComputer()
+{
+    QFETCH(QString, source);
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+    source.replace(QStringLiteral("$DIR"), dir.path());
+#else
+    QSKIP("pipes and devices are a Unix matter");
+#endif
+    const QString notes =
+        QStringLiteral("<h3>0.5.4.0</h3><img src=\\\"%1\\\"><p>새 소식</p>").arg(source);
+    LoopbackServer server;
+    answerWith(server, "{\"version\": \"0.5.4.0\", \"notes\": \"" + notes.toUtf8() + "\"}");
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("the update notes ask for '.*'")));
+
+    Watchdog watchdog(10000, 200 * 1024 * 1024);
+    Widget w;
+    QTRY_COMPARE_WITH_TIMEOUT(updateWindows().size(), 1, 8000);
+    UpdateWindow *window = updateWindows().first();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->grab();
+    QCOMPARE(window->notesBrowser->toPlainText(), QStringLiteral("0.5.4.0\uFFFC\n새 소식"));
 }
 
 void TrayTest::noNotesWithoutAnUpdate_data()

@@ -1,20 +1,28 @@
+#include "tests/support/watchdog.h"
 #include "ui/updatewindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 // The update notes window: its make-up, its place on the screen, and what the notes may do.
 class UpdateWindowTest : public QObject
@@ -67,15 +75,16 @@ class UpdateWindowTest : public QObject
 
     void centredOnThePrimaryScreenEachTimeItShows()
     {
-        const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         UpdateWindow window;
         for (const QSize size : {QSize(250, 300), QSize(401, 333)}) {
             window.resize(size);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             const QSize shown = window.size();
-            QCOMPARE(window.pos(), QPoint(available.width() / 2 - shown.width() / 2,
-                                          available.height() / 2 - shown.height() / 2));
+            QCOMPARE(window.pos(),
+                     QPoint(available.x() + available.width() / 2 - shown.width() / 2,
+                            available.y() + available.height() / 2 - shown.height() / 2));
             window.move(3, 4);
             window.hide();
         }
@@ -125,28 +134,92 @@ class UpdateWindowTest : public QObject
         QVERIFY(window.notesBrowser->source().isEmpty());
     }
 
+    void notesCannotPullInFilesFromThisComputer_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("pipe nobody writes to") << QStringLiteral("$DIR/pipe");
+        QTest::newRow("pipe as a file address") << QStringLiteral("file://$DIR/pipe");
+        QTest::newRow("endless device") << QStringLiteral("file:///dev/zero");
+        QTest::newRow("endless device, bare path") << QStringLiteral("/dev/zero");
+        QTest::newRow("picture on disk") << QStringLiteral("$DIR/secret.png");
+        QTest::newRow("picture beside the program") << QStringLiteral("secret.png");
+        QTest::newRow("system file") << QStringLiteral("/etc/passwd");
+        QTest::newRow("web picture") << QStringLiteral("http://127.0.0.1:9/x.png");
+    }
+
+    // Shown as the timer shows them: notes set as HTML, then the window shown and painted, with
+    // a watchdog on another thread, since a view stuck reading a pipe never returns to us.
     void notesCannotPullInFilesFromThisComputer()
     {
+        QFETCH(QString, source);
         QTemporaryDir dir;
         const QString picture = dir.filePath("secret.png");
-        QImage image(4, 4, QImage::Format_ARGB32);
+        QImage image(40, 40, QImage::Format_ARGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(picture));
+        QVERIFY(image.save(QDir::current().filePath("secret.png")));
+#ifdef Q_OS_UNIX
+        QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+#else
+        if (source.contains(QLatin1String("pipe")) || source.contains(QLatin1String("/dev/")))
+            QSKIP("pipes and devices are a Unix matter");
+#endif
+        source.replace(QStringLiteral("$DIR"), dir.path());
 
+        // Each refusal is logged once, however often the view lays out and paints.
+        static QStringList refusals;
+        refusals.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { refusals << text; });
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+
+        Watchdog watchdog(5000, 200 * 1024 * 1024);
+        {
+            UpdateWindow window;
+            window.notesBrowser->setHtml(
+                QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\"></head><body>"
+                               "<p>새 소식</p><img src=\"%1\">"
+                               "<p style=\"background-image: url(%1)\">배경</p>"
+                               "<table background=\"%1\"><tr><td>표</td></tr></table>"
+                               "</body></html>")
+                    .arg(source.toHtmlEscaped()));
+            window.resize(400, 400);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const QImage shown = window.notesBrowser->viewport()->grab().toImage();
+            QVERIFY(window.notesBrowser->toPlainText().contains(QStringLiteral("새 소식")));
+            // Not one red pixel of the picture on disk came through.
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    QVERIFY(shown.pixelColor(x, y) != QColor(Qt::red));
+        }
+        QFile::remove(QDir::current().filePath("secret.png"));
+        QCOMPARE(refusals.size(), 1);
+        QVERIFY2(refusals.first().startsWith(QStringLiteral("the update notes ask for '")),
+                 qPrintable(refusals.first()));
+    }
+
+    // The program's own picture, blown up to a huge size, is drawn without a huge copy.
+    void hugeSizedPictureStaysSmallInMemory()
+    {
+        Watchdog watchdog(5000, 200 * 1024 * 1024);
         UpdateWindow window;
-        auto *browser = window.notesBrowser;
-        const QRegularExpression refused("the update notes ask for '.*'; only pictures built into");
-        for (int i = 0; i < 3; ++i)
-            QTest::ignoreMessage(QtWarningMsg, refused);
-        QVERIFY(!browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture))
-                     .isValid());
-        browser->setSearchPaths({dir.path()});
-        QVERIFY(!browser->loadResource(QTextDocument::ImageResource, QUrl("secret.png")).isValid());
-        QVERIFY(!browser->loadResource(QTextDocument::HtmlResource, QUrl("file:///dev/zero"))
-                     .isValid());
-        // The program's own pictures stay allowed.
-        QVERIFY(
-            browser->loadResource(QTextDocument::ImageResource, QUrl("qrc:/close.png")).isValid());
+        window.notesBrowser->setHtml(QStringLiteral(
+            "<p>새 소식</p><img src=\"qrc:/close.png\" width=\"60000\" height=\"60000\">"));
+        window.resize(400, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.notesBrowser->viewport()->grab();
+    }
+
+    void compiledInPicturesStillShow()
+    {
+        UpdateWindow window;
+        window.notesBrowser->setHtml(QStringLiteral("<img src=\"qrc:/background.png\">"));
+        window.resize(400, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.notesBrowser->document()->size().height() >= 300);
     }
 
     void droppedFilesAreRefused()

@@ -53,6 +53,9 @@ class WeatherWidgetTest : public QObject
     void fadingRowIgnoresChange();
     void showsRainLevelOnRainIconOnly();
     void cachesBadgeByItsText();
+    void firstPictureShowsThePresentWeather_data();
+    void firstPictureShowsThePresentWeather();
+    void firstPictureCarriesTheRainLevel();
     void leavesIconForUnknownType_data();
     void leavesIconForUnknownType();
     void alignsToScreenEdge();
@@ -288,18 +291,73 @@ void WeatherWidgetTest::showsRainLevelOnRainIconOnly()
 
 void WeatherWidgetTest::cachesBadgeByItsText()
 {
-    QPixmap cached;
-    QVERIFY(!QPixmapCache::find(QStringLiteral("12"), &cached));
+    // Another part of the program keeps a picture of its own under a bare number.
+    QPixmap foreign(5, 5);
+    foreign.fill(Qt::red);
+    QPixmapCache::insert(QStringLiteral("12"), foreign);
+
     const QPixmap badge = window->rainBadge(12);
     QVERIFY(!badge.isNull());
-    QVERIFY(QPixmapCache::find(QStringLiteral("12"), &cached));
-    QCOMPARE(cached.cacheKey(), badge.cacheKey());
+    QVERIFY(badge.cacheKey() != foreign.cacheKey());
+    QVERIFY(badge.size() != foreign.size());
     QCOMPARE(window->rainBadge(12).cacheKey(), badge.cacheKey());
+    // The foreign picture is left where it was.
+    QPixmap cached;
+    QVERIFY(QPixmapCache::find(QStringLiteral("12"), &cached));
+    QCOMPARE(cached.cacheKey(), foreign.cacheKey());
     // Longer numbers get wider badges, and a negative one its minus sign.
     QVERIFY(window->rainBadge(12).width() > window->rainBadge(1).width());
-    QVERIFY(QPixmapCache::find(QStringLiteral("1"), &cached));
     QVERIFY(!window->rainBadge(-3).isNull());
-    QVERIFY(QPixmapCache::find(QStringLiteral("-3"), &cached));
+    QVERIFY(window->rainBadge(-3).width() > window->rainBadge(3).width());
+}
+
+void WeatherWidgetTest::firstPictureShowsThePresentWeather_data()
+{
+    QTest::addColumn<int>("second");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("clear night") << 1620 << COrvaneWeather::makeValue(COrvaneWeather::Clear)
+                                 << int(WeatherWidget::IconClearNight);
+    QTest::newRow("cloudy night") << 0 << COrvaneWeather::makeValue(COrvaneWeather::Cloudy)
+                                  << int(WeatherWidget::IconCloudsNight);
+    QTest::newRow("cloudy day") << 900 << COrvaneWeather::makeValue(COrvaneWeather::Cloudy)
+                                << int(WeatherWidget::IconClouds);
+    QTest::newRow("thunder") << 900 << COrvaneWeather::makeValue(COrvaneWeather::Thunder)
+                             << int(WeatherWidget::IconStorm);
+    QTest::newRow("clear day") << 900 << COrvaneWeather::makeValue(COrvaneWeather::Clear)
+                               << int(WeatherWidget::IconClear);
+}
+
+// From the moment it is made, before its first update, the window shows the weather of now.
+void WeatherWidgetTest::firstPictureShowsThePresentWeather()
+{
+    QFETCH(int, second);
+    QFETCH(float, value);
+    QFETCH(int, icon);
+    Clock::setNowForTesting([second] { return veldeSecond(second); });
+    setAll(value);
+    WeatherWidget fresh([this](int regionId) {
+        const float *value = &weather[regionId - 1];
+        return new FakeWeather(regionId, [value](qint64) { return *value; });
+    });
+    for (int row = 0; row < 12; ++row) {
+        QCOMPARE(fresh.iconState(row).shownIcon, icon);
+        QCOMPARE(fresh.iconState(row).fadeLeft, 0.0f);
+        QCOMPARE(pixmapImage(fresh.iconLabel(row)), fresh.iconImage(icon));
+    }
+}
+
+void WeatherWidgetTest::firstPictureCarriesTheRainLevel()
+{
+    setAll(COrvaneWeather::makeValue(COrvaneWeather::Rain, 5));
+    WeatherWidget fresh([this](int regionId) {
+        const float *value = &weather[regionId - 1];
+        return new FakeWeather(regionId, [value](qint64) { return *value; });
+    });
+    QCOMPARE(fresh.iconState(0).shownIcon, int(WeatherWidget::IconRain));
+    QCOMPARE(fresh.iconLabel(0)->accessibleName(), QStringLiteral("비옴 (+5)"));
+    const QImage frame = pixmapImage(fresh.iconLabel(0));
+    QVERIFY(frame != fresh.iconImage(WeatherWidget::IconRain));
 }
 
 void WeatherWidgetTest::leavesIconForUnknownType_data()
@@ -333,8 +391,8 @@ void WeatherWidgetTest::alignsToScreenEdge()
     auto *grid = qobject_cast<QGridLayout *>(window->layout());
     QVERIFY(grid);
     const QSize hint = grid->sizeHint();
-    const QPoint right(available.width() - hint.width(),
-                       available.height() / 2 - hint.height() / 2);
+    const QPoint right(available.x() + available.width() - hint.width(),
+                       available.y() + available.height() / 2 - hint.height() / 2);
     QCOMPARE(window->alignment(), 1);
     QCOMPARE(window->pos(), right);
     QCOMPARE(window->size(), hint);
@@ -351,7 +409,7 @@ void WeatherWidgetTest::alignsToScreenEdge()
 
     window->setAlign(0);
     QCOMPARE(window->alignment(), 0);
-    QCOMPARE(window->pos(), QPoint(0, right.y()));
+    QCOMPARE(window->pos(), QPoint(available.x(), right.y()));
     for (int row = 0; row < kWeatherRegionCount; ++row) {
         QCOMPARE(grid->itemAtPosition(row, 0)->widget(), window->iconLabel(row));
         QCOMPARE(grid->itemAtPosition(row, 1)->widget(), window->nameLabel(row));

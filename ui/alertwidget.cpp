@@ -24,10 +24,10 @@ QString alertDisplayText(const QString &text)
     return QString(text).replace(QLatin1Char('\n'), QStringLiteral("   "));
 }
 
-QRect alertGeometry(const QSize &available, const QSize &textSize, double shadowRadius)
+QRect alertGeometry(const QRect &available, const QSize &textSize, double shadowRadius)
 {
-    const int x = available.width() / 2 - textSize.width() / 2;
-    const int y = available.height() / 2 - textSize.height();
+    const int x = available.x() + available.width() / 2 - textSize.width() / 2;
+    const int y = available.y() + available.height() / 2 - textSize.height();
     const int width = int(textSize.width() + 2 * shadowRadius);
     const int height = int(textSize.height() + 2 * shadowRadius);
     return QRect(x, y, width, height);
@@ -91,7 +91,7 @@ void AlertWidget::fitToText()
     QScreen *screen = QGuiApplication::screenAt(pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QSize available = screen ? screen->availableGeometry().size() : QSize();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
     setGeometry(alertGeometry(available, textRect.size(), shadowRadius));
 }
 

@@ -7,11 +7,11 @@
 
 class QLabel;
 
-// Geometry of the pop-up for a text of `textSize` on a screen whose available area has the size
-// `available`: its top-left corner half the text's width left of the middle and one text height
-// above it, grown by the shadow's margin on every side. Built from the size alone, so it is in
-// desktop coordinates without the area's left and top edges.
-QRect alertGeometry(const QSize &available, const QSize &textSize, double shadowRadius);
+// Geometry of the pop-up for a text of `textSize` on a screen whose available area (the screen
+// less its task bars, in desktop coordinates) is `available`: its top-left corner half the
+// text's width left of the area's middle and one text height above it, grown by the shadow's
+// margin on every side.
+QRect alertGeometry(const QRect &available, const QSize &textSize, double shadowRadius);
 
 // The notice as drawn and measured: one line, joined notices set apart by a gap.
 QString alertDisplayText(const QString &text);

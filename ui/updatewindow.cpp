@@ -1,24 +1,69 @@
 #include "ui/updatewindow.h"
 
 #include "data/logging.h"
+#include "ui/windowgeometry.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace
 {
 
-// Notes come from the web: their links may only lead to web pages in the player's browser,
-// and they may not pull files from this computer into the view.
+// Notes come from the web, so they may show only pictures compiled into the program. Anything
+// else (a file, a device such as /dev/zero, a pipe that never answers, a web address) stays
+// unread: the document would otherwise open it itself on the GUI thread when no view hands it
+// a resource.
+QVariant compiledInResource(const QUrl &name)
+{
+    if (name.scheme() != QLatin1String("qrc")) {
+        qCWarning(lcUpdate,
+                  "the update notes ask for '%s'; only pictures built into the timer are shown",
+                  qUtf8Printable(name.toString()));
+        return {};
+    }
+    QFile file(QLatin1Char(':') + name.path());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+class NotesDocument : public QTextDocument
+{
+  public:
+    using QTextDocument::QTextDocument;
+
+  protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        QVariant found = compiledInResource(name);
+        if (!found.isValid()) {
+            // The picture drawer reads a file by its name itself when it is handed no picture,
+            // so a refused picture is answered with a transparent dot.
+            QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+            dot.fill(Qt::transparent);
+            found = type == QTextDocument::ImageResource ? QVariant(dot) : QVariant(QByteArray());
+        }
+        // Kept, so that each resource is asked for (and a refusal logged) once, not at every
+        // layout and paint.
+        addResource(type, name, found);
+        return found;
+    }
+};
+
+// Links may only lead to web pages in the player's browser.
 class NotesBrowser : public QTextBrowser
 {
   public:
     NotesBrowser()
     {
+        setDocument(new NotesDocument(this));
         // Following a link inside the view would leave the notes behind.
         setOpenLinks(false);
         connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl &link) {
@@ -32,17 +77,7 @@ class NotesBrowser : public QTextBrowser
         });
     }
 
-    QVariant loadResource(int type, const QUrl &name) override
-    {
-        // Pictures compiled into the program are fine; anything on disk is none of the notes'
-        // business (and a device file could keep the view reading forever).
-        if (name.scheme() == QLatin1String("qrc"))
-            return QTextBrowser::loadResource(type, name);
-        qCWarning(lcUpdate,
-                  "the update notes ask for '%s'; only pictures built into the timer are shown",
-                  qUtf8Printable(name.toString()));
-        return {};
-    }
+    QVariant loadResource(int, const QUrl &name) override { return compiledInResource(name); }
 };
 
 } // namespace
@@ -80,7 +115,6 @@ void UpdateWindow::showEvent(QShowEvent *event)
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    // Counted from the screen's corner with the size of the area the task bar leaves free.
-    const QSize available = screen->availableGeometry().size();
-    move(available.width() / 2 - width() / 2, available.height() / 2 - height() / 2);
+    // In the middle of the area the task bars leave free, wherever that area starts.
+    move(centredIn(screen->availableGeometry(), size()));
 }

@@ -35,6 +35,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -73,6 +74,15 @@ enum GridRow : int {
 
 enum GridColumn : int { CaptionColumn, ValueColumn, CloseColumn };
 const int kToEnd = -1; // a span reaching the grid's last column
+
+// A selector over the window's background: a thin frame, no fill. Its list keeps the style's
+// own look.
+const char *const kClearComboStyle =
+    "QComboBox { background: transparent; border: 1px solid rgba(40, 40, 40, 150);"
+    " border-radius: 2px; padding: 1px 18px 1px 4px; }"
+    "QComboBox:hover { border-color: rgba(0, 0, 0, 220); }"
+    "QComboBox QAbstractItemView::item:selected { background: palette(highlight);"
+    " color: palette(highlighted-text); }";
 
 QLabel *caption(const QString &text)
 {
@@ -152,8 +162,14 @@ Widget::Widget()
     QPalette clearButtons = palette();
     clearButtons.setColor(QPalette::Button, QColor(255, 255, 255, 0));
     closeToolButton->setPalette(clearButtons);
-    jobCombo->setPalette(clearButtons);
-    regionCombo->setPalette(clearButtons);
+    // The toolkit's own style paints a combo box's button opaque whatever its palette says, so
+    // the two selectors draw their frame themselves and let the background show through.
+    for (QComboBox *combo : {jobCombo, regionCombo}) {
+        combo->setStyleSheet(QString::fromLatin1(kClearComboStyle));
+        // The style sheet's own list drawing loses the highlight of the chosen item; a plain
+        // item delegate keeps it.
+        combo->setItemDelegate(new QStyledItemDelegate(combo));
+    }
 
     // The web check (and the TLS set-up it brings) waits for the first tick, after the window
     // has been drawn: see timerEvent().

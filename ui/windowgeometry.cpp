@@ -98,6 +98,12 @@ QPoint visiblePosition(const QPoint &stored, const QSize &size, const QList<QRec
     return QPoint(x, y);
 }
 
+QPoint centredIn(const QRect &available, const QSize &size)
+{
+    return QPoint(available.x() + available.width() / 2 - size.width() / 2,
+                  available.y() + available.height() / 2 - size.height() / 2);
+}
+
 std::array<SlicePiece, 9> nineSlicePieces(const QSize &target, const QSize &source, int border)
 {
     const int w = target.width(), h = target.height();

@@ -40,6 +40,10 @@ constexpr int kMinVisible = 40;
 // monitor is gone, the resolution shrank) inside the screen nearest to where it was.
 QPoint visiblePosition(const QPoint &stored, const QSize &size, const QList<QRect> &screens);
 
+// The top-left corner that puts a window of `size` in the middle of `available` (a screen's
+// available area in desktop coordinates), each half truncated toward zero.
+QPoint centredIn(const QRect &available, const QSize &size);
+
 // The nine pieces of the background: unscaled corners of `border` pixels, stretched edges and
 // centre.
 struct SlicePiece {

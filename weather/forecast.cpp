@@ -180,10 +180,11 @@ QString forecastText(COrvaneWeather *model, const QDateTime &nowTime)
         text += QStringLiteral(" (7일 안에 변화 없음)");
     } else {
         // A model whose type changes inside a slot could put the change before now.
-        const qint64 wait = std::max<qint64>(change - now, 0) % 86400;
+        // A wait of a day or more keeps its hours in full ("25:00:00").
+        const qint64 wait = std::max<qint64>(change - now, 0);
         const float next = model->getWeather(change);
-        text += QString::asprintf(" (%02d:%02d:%02d 후 ", int(wait / 3600), int(wait / 60 % 60),
-                                  int(wait % 60)) +
+        text += QString::asprintf(" (%02lld:%02lld:%02lld 후 ", wait / 3600, wait / 60 % 60,
+                                  wait % 60) +
                 weatherTypeName(COrvaneWeather::getType(next)) + levelPiece(next) +
                 QLatin1Char(')');
     }

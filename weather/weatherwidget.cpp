@@ -126,6 +126,14 @@ WeatherWidget::WeatherWidget(ModelFactory makeModel) : modelFactory(std::move(ma
     setFocusPolicy(Qt::NoFocus);
 
     place(1);
+    // The first picture already shows the present weather, by day or by night, rather than
+    // the clear day icon until the first update two seconds later.
+    updateStep();
+    for (IconState &state : iconStates) {
+        if (state.fadeLeft > 0)
+            state.fadeLeft = kFadeStepMs;
+    }
+    fadeStep();
     // The timers run only while the window shows: see showEvent().
 }
 
@@ -164,7 +172,8 @@ void WeatherWidget::addRowsToGrid(int side)
     }
 }
 
-// The primary screen's available size only: its own offset is not added.
+// Against the left or right edge of the primary screen's available area, wherever that area
+// starts (a task bar on the left or top, a screen left of the primary), centred in its height.
 void WeatherWidget::place(int side)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -173,8 +182,8 @@ void WeatherWidget::place(int side)
     const QRect available = screen->availableGeometry();
     const QSize hint = grid->sizeHint();
     resize(hint);
-    const int x = side == 1 ? available.width() - hint.width() : 0;
-    move(x, available.height() / 2 - hint.height() / 2);
+    const int x = side == 1 ? available.x() + available.width() - hint.width() : available.x();
+    move(x, available.y() + available.height() / 2 - hint.height() / 2);
 }
 
 void WeatherWidget::setAlign(int side)
@@ -317,16 +326,18 @@ void WeatherWidget::fadeStep()
 
 QPixmap WeatherWidget::rainBadge(int level)
 {
-    const QString key = QString::number(level);
+    // The pixmap cache is the whole program's: the badges keep to keys of their own.
+    const QString text = QString::number(level);
+    const QString key = QStringLiteral("orvane-weather/rain-badge/") + text;
     QPixmap badge;
     if (QPixmapCache::find(key, &badge))
         return badge;
 
-    const QRect box = badgeMetrics->boundingRect(key);
+    const QRect box = badgeMetrics->boundingRect(text);
     QImage image(box.width() + 2, box.height() + 2, QImage::Format_ARGB32_Premultiplied);
     PainterShadowText shadowText;
     shadowText.setFont(badgeFont);
-    shadowText.drawTextBitmap(1, 1, image, key);
+    shadowText.drawTextBitmap(1, 1, image, text);
     badge = QPixmap::fromImage(image);
     QPixmapCache::insert(key, badge);
     return badge;

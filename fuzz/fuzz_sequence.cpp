@@ -1,0 +1,60 @@
+// The schedule file: any bytes as Sequence.lua, through the loader the program runs at start.
+#include "data/sequenceloader.h"
+#include "engine/alerts.h"
+#include "engine/jobboard.h"
+#include "engine/rotations.h"
+#include "engine/weekdayeffects.h"
+#include "fuzz/quiet.h"
+
+#include <QDate>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <unistd.h>
+
+namespace
+{
+QString &inputPath()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    silenceLogging();
+    inputPath() = QStringLiteral("/tmp/orvane-fuzz-sequence-%1.lua").arg(getpid());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QFile file(inputPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    file.write(reinterpret_cast<const char *>(data), qint64(size));
+    file.close();
+
+    ScheduleTables tables;
+    const SequenceFailure failure = loadSequenceFile(inputPath(), tables);
+    if (failure != SequenceFailure::None)
+        return 0;
+
+    // Whatever loaded, the rows built from it are computed as each tick does, at the edges of
+    // the Velde day and of the gate's hours.
+    for (quint32 s : {0u, 1u, 545u, 546u, 547u, 1626u, 1627u, 2159u}) {
+        moongateLines(tables.moongateSequence, 787030 + s, s);
+        dorrikLines(tables.dorrikSequence, 787030 + s, s);
+        for (int i = 0; i < tables.arbeitSequence.size() && i < 64; ++i) {
+            jobStatusText(tables.arbeitSequence.at(i), s);
+            alertMessage(s, i, tables.arbeitSequence);
+        }
+        alertMessage(s, -1, tables.arbeitSequence);
+    }
+    for (int day = 0; day < 7; ++day)
+        weekdayTexts(tables, QDate(2026, 12, 6).addDays(day));
+    return 0;
+}
