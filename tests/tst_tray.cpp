@@ -176,8 +176,9 @@ void TrayTest::menuIsBuiltInOrder()
     Widget w;
     auto *menu = w.findChild<QMenu *>("trayMenu");
     QVERIFY(menu);
-    QCOMPARE(texts(menu), QStringList({"타이머 보이기(&S)", "투명 윈도우(&T)", "날씨 윈도우",
-                                       "일정표(&P)", "데이터 다시 읽기", "알림 설정(&N)...", "---", "종료(&X)"}));
+    QCOMPARE(texts(menu),
+             QStringList({"타이머 보이기(&S)", "투명 윈도우(&T)", "날씨 윈도우", "일정표(&P)",
+                          "데이터 다시 읽기", "알림 설정(&N)...", "---", "종료(&X)"}));
     QMenu *weatherMenu = menu->actions().at(2)->menu();
     QVERIFY(weatherMenu);
     QCOMPARE(texts(weatherMenu),
