@@ -1,9 +1,10 @@
 #include "data/sequenceloader.h"
 
+#include "data/textdecoding.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextCodec>
 
 #include <lua.hpp>
 
@@ -109,13 +110,13 @@ int clampToInt(lua_Number value)
 }
 
 // Text of a value as Lua renders it, cut at its first zero byte and decoded.
-QString decode(QTextCodec *codec, const char *bytes, size_t length)
+QString decode(const TextDecoder &decoder, const char *bytes, size_t length)
 {
     if (!bytes)
         return QString();
     const void *zero = std::memchr(bytes, '\0', length);
     const size_t cut = zero ? size_t(static_cast<const char *>(zero) - bytes) : length;
-    return codec->toUnicode(bytes, int(cut));
+    return decoder.decode(QByteArrayView(bytes, qsizetype(cut)));
 }
 
 // The protected readers below run inside lua_cpcall, where a Lua error unwinds with longjmp:
@@ -123,13 +124,13 @@ QString decode(QTextCodec *codec, const char *bytes, size_t length)
 // dropped in a helper that has returned before the next Lua call.
 
 struct EncodingRead {
-    QTextCodec *codec = nullptr;
+    TextDecoder decoder;
 };
 
 void lookUpCodec(EncodingRead &read, const char *name)
 {
     if (name)
-        read.codec = QTextCodec::codecForName(name);
+        read.decoder = TextDecoder(name);
 }
 
 int readEncodingProtected(lua_State *state)
@@ -142,7 +143,7 @@ int readEncodingProtected(lua_State *state)
 
 struct StringListRead {
     const char *key;
-    QTextCodec *codec;
+    const TextDecoder &decoder;
     QStringList *list;
     qint64 budget = kListByteLimit;
 };
@@ -152,7 +153,7 @@ bool appendText(StringListRead &read, const char *bytes, size_t length)
     read.budget -= qint64(length) + kElementOverhead;
     if (read.budget < 0)
         return false;
-    read.list->append(decode(read.codec, bytes, length));
+    read.list->append(decode(read.decoder, bytes, length));
     return true;
 }
 
@@ -177,7 +178,7 @@ int readStringListProtected(lua_State *state)
 }
 
 struct ArbeitRead {
-    QTextCodec *codec;
+    const TextDecoder &decoder;
     QList<ArbeitEntry> *list;
     qint64 budget = kListByteLimit;
 };
@@ -188,7 +189,7 @@ bool appendJob(ArbeitRead &read, const char *name, size_t length, lua_Number sta
     if (read.budget < 0)
         return false;
     ArbeitEntry entry;
-    entry.name = decode(read.codec, name, length);
+    entry.name = decode(read.decoder, name, length);
     entry.start = clampToInt(start);
     entry.end = clampToInt(end);
     read.list->append(entry);
@@ -231,15 +232,16 @@ bool runProtected(lua_State *state, lua_CFunction reader, void *read)
 
 } // namespace
 
-bool readStringList(lua_State *state, const char *key, QTextCodec *codec, QStringList &list)
+bool readStringList(lua_State *state, const char *key, const TextDecoder &decoder,
+                    QStringList &list)
 {
-    StringListRead read{key, codec, &list};
+    StringListRead read{key, decoder, &list};
     return runProtected(state, readStringListProtected, &read);
 }
 
-bool readArbeitList(lua_State *state, QTextCodec *codec, QList<ArbeitEntry> &list)
+bool readArbeitList(lua_State *state, const TextDecoder &decoder, QList<ArbeitEntry> &list)
 {
-    ArbeitRead read{codec, &list};
+    ArbeitRead read{decoder, &list};
     return runProtected(state, readArbeitListProtected, &read);
 }
 
@@ -265,9 +267,9 @@ SequenceFailure loadSequenceFile(const QString &path, ScheduleTables &tables)
     EncodingRead encoding;
     if (!runProtected(state, readEncodingProtected, &encoding))
         return SequenceFailure::FileInvalid;
-    if (!encoding.codec)
+    if (!encoding.decoder.isValid())
         return SequenceFailure::NoEncoding;
-    QTextCodec *codec = encoding.codec;
+    const TextDecoder &codec = encoding.decoder;
 
     const bool read =
         readStringList(state, "tivraSequence", codec, tables.tivraSequence) &&

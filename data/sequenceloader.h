@@ -2,7 +2,7 @@
 
 #include "data/scheduletables.h"
 
-class QTextCodec;
+class TextDecoder;
 struct lua_State;
 
 enum class SequenceFailure { None, FileInvalid, NoEncoding, ContentMissing };
@@ -15,13 +15,14 @@ SequenceFailure loadSequenceFile(const QString &path, ScheduleTables &tables);
 QString sequenceFailureText(SequenceFailure failure);
 
 // Appends the values of the global table `key` (raw access, traversal order, keys ignored) as
-// text decoded with `codec`; a value that is neither string nor number gives an empty text, and
+// text decoded with `decoder`; a value that is neither string nor number gives an empty text, and
 // a global that is not a table gives nothing. Every Lua access runs protected: false when one
 // raised (out of memory) or the list is too large to be a schedule; the list may then be partly
 // filled.
-bool readStringList(lua_State *state, const char *key, QTextCodec *codec, QStringList &list);
+bool readStringList(lua_State *state, const char *key, const TextDecoder &decoder,
+                    QStringList &list);
 
 // Appends one job per element of the global `arbeitSequence`, read from its fields n, s and e
 // (ordinary access, so metamethods apply; a missing or non-numeric time gives 0). False when an
 // element is not indexable or reading it raised.
-bool readArbeitList(lua_State *state, QTextCodec *codec, QList<ArbeitEntry> &list);
+bool readArbeitList(lua_State *state, const TextDecoder &decoder, QList<ArbeitEntry> &list);

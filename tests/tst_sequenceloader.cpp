@@ -1,9 +1,9 @@
 #include "data/sequenceloader.h"
+#include "data/textdecoding.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextCodec>
 
 #include <lua.hpp>
 
@@ -187,9 +187,6 @@ void TestSequenceLoader::koreanEncodings()
 {
     QFETCH(QString, path);
     QFETCH(QString, place);
-    if (QByteArray(QTest::currentDataTag()).startsWith("codec named") &&
-        !QTextCodec::codecForName("5601"))
-        QSKIP("this build's codecs know no numeric name for the Korean code page");
     ScheduleTables tables;
     QCOMPARE(loadSequenceFile(path, tables), SequenceFailure::None);
     QCOMPARE(tables.moongateSequence, QStringList({"은빛호수", "바람언덕"}));
@@ -313,7 +310,7 @@ void TestSequenceLoader::jobElementRaisingIsReported()
     lua_setglobal(state, "arbeitSequence");
 
     QList<ArbeitEntry> jobs;
-    QVERIFY(!readArbeitList(state, QTextCodec::codecForName("UTF-8"), jobs));
+    QVERIFY(!readArbeitList(state, TextDecoder("UTF-8"), jobs));
     QCOMPARE(lua_gettop(state), 0); // nothing left behind for the next reader
 }
 
@@ -332,7 +329,7 @@ void TestSequenceLoader::jobFieldsGoThroughMetamethods()
     lua_settop(state, 0);
 
     QList<ArbeitEntry> jobs;
-    QVERIFY(readArbeitList(state, QTextCodec::codecForName("UTF-8"), jobs));
+    QVERIFY(readArbeitList(state, TextDecoder("UTF-8"), jobs));
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(jobs[0].name, QStringLiteral("Y"));
     QCOMPARE(jobs[0].start, 12);
@@ -353,7 +350,7 @@ void TestSequenceLoader::listsAreReadRaw()
     lua_settop(state, 0);
 
     QStringList list;
-    QVERIFY(readStringList(state, "moongateSequence", QTextCodec::codecForName("UTF-8"), list));
+    QVERIFY(readStringList(state, "moongateSequence", TextDecoder("UTF-8"), list));
     QVERIFY(list.isEmpty());
 }
 
