@@ -1,5 +1,7 @@
 #include "data/textdecoding.h"
 
+#include <QStringDecoder>
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #endif
@@ -34,9 +36,15 @@ constexpr CodePageName kCodePageNames[] = {
 };
 
 // Decodes with the system's code page; only Windows has them.
-QString decodeWithCodePage(unsigned codePage, QByteArrayView bytes)
+QString decodeWithCodePage(unsigned codePage, QByteArrayView bytes, bool *valid)
 {
 #ifdef Q_OS_WIN
+    if (valid) {
+        // Some code pages take no flags at all; they decode whatever they get.
+        *valid = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(),
+                                     int(bytes.size()), nullptr, 0) > 0 ||
+                 GetLastError() != ERROR_NO_UNICODE_TRANSLATION;
+    }
     if (bytes.isEmpty())
         return QString();
     const int size = int(bytes.size());
@@ -50,8 +58,17 @@ QString decodeWithCodePage(unsigned codePage, QByteArrayView bytes)
 #else
     Q_UNUSED(codePage);
     Q_UNUSED(bytes);
+    if (valid)
+        *valid = false;
     return QString();
 #endif
+}
+
+// An ICU-backed QStringDecoder must never be moved once made: Qt 6.4 then hands ICU a stale
+// pointer to count invalid bytes in. So each use makes its own.
+bool qtKnows(const QByteArray &name)
+{
+    return QStringDecoder(name.constData()).isValid();
 }
 
 // Whether this system can decode the code page; on other systems ICU stands in for them.
@@ -97,8 +114,9 @@ TextDecoder::TextDecoder(QByteArrayView name)
     if (name.isEmpty())
         return;
     // Qt's own decoders first: they know UTF-8, UTF-16, UTF-32 and Latin-1 everywhere.
-    if (const auto encoding = QStringConverter::encodingForName(name.toByteArray().constData())) {
-        m_decoder = QStringDecoder(*encoding, QStringDecoder::Flag::Stateless);
+    const QByteArray asGiven = name.toByteArray();
+    if (QStringConverter::encodingForName(asGiven.constData())) {
+        m_name = asGiven;
         return;
     }
     const unsigned codePage = codePageForName(name);
@@ -108,24 +126,30 @@ TextDecoder::TextDecoder(QByteArrayView name)
     }
     // ICU knows the Windows code pages as "windows-<number>". Under its bare name "CP949" is
     // IBM's older Korean table, which lacks the syllables beyond EUC-KR.
-    if (codePage != 0) {
-        const QByteArray windowsName = "windows-" + QByteArray::number(codePage);
-        m_decoder = QStringDecoder(windowsName.constData(), QStringDecoder::Flag::Stateless);
-    }
-    if (!m_decoder.isValid())
-        m_decoder = QStringDecoder(name.toByteArray().constData(), QStringDecoder::Flag::Stateless);
+    const QByteArray windowsName = "windows-" + QByteArray::number(codePage);
+    if (codePage != 0 && qtKnows(windowsName))
+        m_name = windowsName;
+    else if (qtKnows(asGiven))
+        m_name = asGiven;
 }
 
 bool TextDecoder::isValid() const
 {
-    return m_codePage != 0 || m_decoder.isValid();
+    return m_codePage != 0 || !m_name.isEmpty();
 }
 
-QString TextDecoder::decode(QByteArrayView bytes) const
+QString TextDecoder::decode(QByteArrayView bytes, bool *valid) const
 {
     if (m_codePage != 0)
-        return decodeWithCodePage(m_codePage, bytes);
-    if (!m_decoder.isValid())
+        return decodeWithCodePage(m_codePage, bytes, valid);
+    if (m_name.isEmpty()) {
+        if (valid)
+            *valid = false;
         return QString();
-    return m_decoder.decode(bytes);
+    }
+    QStringDecoder decoder(m_name.constData(), QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (valid)
+        *valid = !decoder.hasError();
+    return text;
 }

@@ -2,7 +2,6 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
 
 // Turns the bytes of a data file into text by the name its author gave their encoding
 // ("UTF-8", "CP949", "EUC-KR", ...): Qt decodes the Unicode encodings and Latin-1 itself, and
@@ -15,11 +14,13 @@ class TextDecoder
     // False for a name no decoder here knows; decode() then gives empty texts.
     bool isValid() const;
 
-    // Decodes one whole text; nothing carries over from one call to the next.
-    QString decode(QByteArrayView bytes) const;
+    // Decodes one whole text; nothing carries over from one call to the next. `valid`, when
+    // given, says whether every byte belonged to the encoding (the others decode to U+FFFD or
+    // the code page's default character).
+    QString decode(QByteArrayView bytes, bool *valid = nullptr) const;
 
   private:
-    mutable QStringDecoder m_decoder;
+    QByteArray m_name; // for QStringDecoder
     unsigned m_codePage = 0;
 };
 

@@ -12,6 +12,8 @@ class TestTextDecoding : public QObject
     void decodesNamedEncodings();
     void refusesUnknownNames_data();
     void refusesUnknownNames();
+    void reportsBytesOutsideTheEncoding_data();
+    void reportsBytesOutsideTheEncoding();
     void textsAreIndependent();
     void codePageNames_data();
     void codePageNames();
@@ -50,7 +52,35 @@ void TestTextDecoding::decodesNamedEncodings()
     QFETCH(QString, text);
     const TextDecoder decoder(name);
     QVERIFY(decoder.isValid());
-    QCOMPARE(decoder.decode(bytes), text);
+    bool valid = false;
+    QCOMPARE(decoder.decode(bytes, &valid), text);
+    QVERIFY(valid);
+}
+
+void TestTextDecoding::reportsBytesOutsideTheEncoding_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("UTF-8, stray byte") << QByteArray("UTF-8") << QByteArray("ok\xff") << "ok";
+    QTest::newRow("UTF-8, cut character")
+        << QByteArray("UTF-8") << QByteArray("ok\xec\x9d") << "ok";
+    QTest::newRow("CP949, no such lead byte")
+        << QByteArray("CP949") << QByteArray("ok\xff\xa1") << "ok";
+    QTest::newRow("CP949, half a pair") << QByteArray("CP949") << QByteArray("ok\xc7") << "ok";
+    QTest::newRow("CP949 given UTF-8")
+        << QByteArray("CP949") << QStringLiteral("ok 은빛호수").toUtf8() << "ok";
+}
+
+void TestTextDecoding::reportsBytesOutsideTheEncoding()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, start);
+    bool valid = true;
+    const QString text = TextDecoder(name).decode(bytes, &valid);
+    QVERIFY(!valid);
+    QVERIFY2(text.startsWith(start), qPrintable(text));
 }
 
 void TestTextDecoding::refusesUnknownNames_data()
