@@ -2,7 +2,7 @@
 
 class QApplication;
 
-// Readies the toolkit as the timer wants it: the optional font file from the working
+// Readies Qt as the timer wants it: the optional font file from the working
 // directory, the application font and style, Korean standard texts, and an explicit end: only
 // the main window's quit question ends the program.
 void prepareApplication(QApplication &app);

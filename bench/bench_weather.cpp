@@ -27,7 +27,7 @@ double nsSince(Steady::time_point start, long long count)
 class DryWeather : public COrvaneWeather
 {
   public:
-    DryWeather() : COrvaneWeather(1) {}
+    DryWeather() : COrvaneWeather(1, defaultClimate(1)) {}
     float getWeather(qint64) override { return makeValue(Clear); }
 };
 
@@ -35,7 +35,10 @@ class DryWeather : public COrvaneWeather
 class SwitchedWeather : public COrvaneWeather
 {
   public:
-    SwitchedWeather(int regionId, const float *value) : COrvaneWeather(regionId), value(value) {}
+    SwitchedWeather(int regionId, const float *value)
+        : COrvaneWeather(regionId, defaultClimate(regionId)), value(value)
+    {
+    }
     float getWeather(qint64) override { return *value; }
 
   private:
@@ -59,27 +62,30 @@ template <typename Body> double bestNs(long long calls, Body body)
 
 void benchModel()
 {
-    const qint64 start = 1709251200;
+    const qint64 start = 1709251200; // 2024-03-01 00:00:00 UTC, a slot start
     const long long calls = 1000000;
     float sum = 0;
 
-    COrvaneWeather model(6); // the sunniest region looks furthest back for a fresh draw
+    COrvaneWeather model(6, COrvaneWeather::defaultClimate(
+                                6)); // the sunniest region looks furthest back for a fresh draw
     std::printf("getWeather, slot after slot:       %8.1f ns/call\n",
-                bestNs(calls, [&](long long i) { sum += model.getWeather(start + i * 1200); }));
+                bestNs(calls, [&](long long i) {
+                    sum += model.getWeather(start + i * COrvaneWeather::kSlotSeconds);
+                }));
 
     // Slots far apart, as a fresh instance or a jump in time would ask.
     double worst = 0;
     double total = 0;
-    for (int region = 1; region <= 12; ++region) {
-        COrvaneWeather each(region);
+    for (int region = 1; region <= kWeatherRegionCount; ++region) {
+        COrvaneWeather each(region, COrvaneWeather::defaultClimate(region));
         const double ns = bestNs(calls / 4, [&](long long i) {
-            sum += each.getWeather(start + ((i * 7919) % 1000003) * 1200);
+            sum += each.getWeather(start + ((i * 7919) % 1000003) * COrvaneWeather::kSlotSeconds);
         });
         worst = std::max(worst, ns);
         total += ns;
     }
     std::printf("getWeather, scattered slots:       %8.1f ns/call (worst region %.1f)\n",
-                total / 12, worst);
+                total / kWeatherRegionCount, worst);
     sink = sum;
 }
 
@@ -95,7 +101,7 @@ void benchForecast()
         length += forecastText(&dry, now.addSecs(i)).size();
     std::printf("forecastText, never rains (bound): %8.1f us/row\n", nsSince(t0, rounds) / 1000);
 
-    COrvaneWeather real(6);
+    COrvaneWeather real(6, COrvaneWeather::defaultClimate(6));
     t0 = Steady::now();
     for (int i = 0; i < rounds; ++i)
         length += forecastText(&real, now.addSecs(i * 601)).size();

@@ -1,5 +1,6 @@
 #include "components/httpinformation.h"
 
+#include "data/logging.h"
 #include "engine/clock.h"
 
 #include <QJsonDocument>
@@ -42,6 +43,8 @@ std::optional<Version> parseVersion(const QString &text)
 // A clock more than a day off is far likelier a broken server than a broken computer.
 constexpr qint64 kLargestBelievableOffsetMs = 24 * 60 * 60 * 1000;
 constexpr int kMaximumRedirects = 3;
+// How much of a broken header or version the log quotes.
+constexpr int kLongestQuotedHeader = 64;
 
 } // namespace
 
@@ -77,7 +80,11 @@ HttpInformation::HttpInformation(const QUrl &endpoint, QObject *parent)
     : QObject(parent), m_endpoint(endpoint)
 {
     m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, &HttpInformation::giveUp);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        // Offline or a slow line is an everyday state, not worth a word on a normal start.
+        qCDebug(lcUpdate, "the web check has no full answer after %d ms; given up", m_timeoutMs);
+        giveUp();
+    });
 }
 
 HttpInformation::~HttpInformation()
@@ -96,6 +103,8 @@ void HttpInformation::begin()
     const QString scheme = m_endpoint.scheme();
     if (!m_endpoint.isValid() || m_endpoint.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        qCWarning(lcUpdate, "the web check's address '%s' is no http or https address; not asked",
+                  qUtf8Printable(m_endpoint.toString()));
         // Still after begin() has returned, like every other answer.
         QMetaObject::invokeMethod(
             this, [this] { finish(false); }, Qt::QueuedConnection);
@@ -152,14 +161,22 @@ void HttpInformation::onMetaDataChanged()
 {
     m_headersAt = Clock::now();
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > m_maxAnswerBytes)
+    if (length.isValid() && length.toLongLong() > m_maxAnswerBytes) {
+        qCWarning(lcUpdate,
+                  "the web check's answer announces %lld bytes, more than the %lld taken; "
+                  "given up",
+                  length.toLongLong(), m_maxAnswerBytes);
         giveUp();
+    }
 }
 
 void HttpInformation::onReadyRead()
 {
-    if (!collectBody())
+    if (!collectBody()) {
+        qCWarning(lcUpdate, "the web check's answer runs past %lld bytes; given up",
+                  m_maxAnswerBytes);
         giveUp();
+    }
 }
 
 bool HttpInformation::collectBody()
@@ -178,11 +195,21 @@ void HttpInformation::onFinished()
 
     const bool delivered = m_reply->error() == QNetworkReply::NoError;
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!delivered || status < 200 || status > 299) {
+    if (!delivered) {
+        // No network, no such host, a refused connection: everyday states offline.
+        qCDebug(lcUpdate, "the web check failed: %s", qUtf8Printable(m_reply->errorString()));
+        finish(false);
+        return;
+    }
+    if (status < 200 || status > 299) {
+        qCWarning(lcUpdate, "the web check's server answered with HTTP status %d; no answer taken",
+                  status);
         finish(false);
         return;
     }
     if (!collectBody()) {
+        qCWarning(lcUpdate, "the web check's answer runs past %lld bytes; given up",
+                  m_maxAnswerBytes);
         finish(false);
         return;
     }
@@ -222,14 +249,26 @@ void HttpInformation::releaseReply()
 void HttpInformation::takeOffset(const QByteArray &dateHeader)
 {
     const QDateTime serverTime = parseHttpDate(dateHeader);
-    if (!serverTime.isValid() || !m_sentAt.isValid())
+    if (!serverTime.isValid()) {
+        if (!dateHeader.isEmpty()) {
+            qCWarning(lcUpdate, "the web check's Date '%s' is no HTTP date; the clock is not set",
+                      dateHeader.left(kLongestQuotedHeader).constData());
+        }
+        return;
+    }
+    if (!m_sentAt.isValid())
         return;
     // The server stamped its Date about half-way through the round trip.
     const qint64 halfTrip = qMax<qint64>(0, m_sentAt.msecsTo(m_headersAt)) / 2;
     const qint64 offsetMs =
         serverTime.toMSecsSinceEpoch() + halfTrip - m_headersAt.toMSecsSinceEpoch();
-    if (std::llabs(offsetMs) > kLargestBelievableOffsetMs)
+    if (std::llabs(offsetMs) > kLargestBelievableOffsetMs) {
+        qCWarning(lcUpdate,
+                  "the web check's Date is %lld s away from this computer's clock, more than a "
+                  "day; the clock is not set",
+                  offsetMs / 1000);
         return;
+    }
     m_offsetSeconds = int(qRound64(double(offsetMs) / 1000.0));
 }
 
@@ -237,15 +276,29 @@ bool HttpInformation::takeAnswer(const QByteArray &body)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    if (error.error != QJsonParseError::NoError) {
+        qCWarning(lcUpdate, "the web check's answer is no JSON (%s at byte %d); not taken",
+                  qUtf8Printable(error.errorString()), error.offset);
         return false;
+    }
+    if (!document.isObject()) {
+        qCWarning(lcUpdate, "the web check's answer is no JSON object; not taken");
+        return false;
+    }
     const QJsonObject answer = document.object();
     const QJsonValue version = answer.value(QLatin1String("version"));
     const QJsonValue notes = answer.value(QLatin1String("notes"));
-    if (!version.isString() || !(notes.isString() || notes.isUndefined() || notes.isNull()))
+    if (!version.isString() || !(notes.isString() || notes.isUndefined() || notes.isNull())) {
+        qCWarning(lcUpdate,
+                  "the web check's answer lacks a text \"version\" or has \"notes\" that are no "
+                  "text; not taken");
         return false;
-    if (!parseVersion(version.toString()))
+    }
+    if (!parseVersion(version.toString())) {
+        qCWarning(lcUpdate, "the web check's version '%s' is no version number; not taken",
+                  qUtf8Printable(version.toString().left(kLongestQuotedHeader)));
         return false;
+    }
     m_updated = isNewerVersion(version.toString(), QStringLiteral(ORVANE_VERSION));
     m_html = notes.toString();
     return true;

@@ -1,11 +1,8 @@
 #include "components/orvaneweather.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QXmlStreamReader>
+#include "data/logging.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <memory>
 
@@ -19,13 +16,12 @@
 namespace
 {
 
-constexpr qint64 kSlotSeconds = 1200;
 constexpr quint64 kAnchorMask = 63;
 constexpr qint64 kStormBlockSlots = 108;
 constexpr quint64 kSeed = 0x4f7276616e655754ull;
 constexpr quint64 kGamma = 0x9e3779b97f4a7c15ull;
-constexpr qint64 kMaxFileBytes = 256 * 1024;
-constexpr int kRegionCount = 12;
+// The salt of the storm key, so that the storm hashes differ from the chain's.
+constexpr quint64 kStormSalt = 0x73746f726d73ull;
 
 using Climate = COrvaneWeather::Climate;
 
@@ -42,122 +38,16 @@ inline qint64 floorDiv(qint64 a, qint64 b)
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-inline bool isWet(int type)
+// Rain and thunder carry a rain level; the other types have none.
+inline bool hasRainLevel(int type)
 {
     return type == COrvaneWeather::Rain || type == COrvaneWeather::Thunder;
 }
 
-// weight clear, cloudy, rain, thunder; mean run clear, cloudy, rain, thunder; rain levels;
-// thunder levels. The same numbers as the shipped weathercommon.xml.
-const Climate kDefaults[kRegionCount] = {
-    {{40, 35, 20, 5}, {8, 6, 4, 2}, 1, 6, 4, 9},    // 서리벌, cool plain
-    {{30, 35, 28, 7}, {6, 7, 5, 2}, 2, 9, 6, 12},   // 달무리숲, damp forest
-    {{40, 30, 22, 8}, {8, 5, 4, 2}, 2, 10, 7, 14},  // 은모래항, harbour
-    {{35, 35, 20, 10}, {5, 4, 3, 2}, 3, 11, 8, 15}, // 바람고개, windy pass
-    {{15, 50, 30, 5}, {4, 9, 6, 2}, 1, 7, 5, 10},   // 안개늪, marsh
-    {{75, 18, 5, 2}, {16, 4, 2, 1}, 0, 4, 6, 13},   // 붉은협곡, dry canyon
-    {{50, 28, 17, 5}, {10, 5, 4, 2}, 1, 7, 5, 11},  // 별빛호수, lake
-    {{25, 40, 22, 13}, {5, 8, 4, 3}, 3, 12, 9, 17}, // 잿빛산맥, mountains
-    {{45, 30, 20, 5}, {9, 6, 4, 2}, 1, 8, 5, 11},   // 푸른들녘, farmland
-    {{50, 25, 18, 7}, {10, 5, 3, 2}, 2, 9, 6, 13},  // 노을해안, coast
-    {{35, 45, 15, 5}, {7, 9, 5, 1}, 0, 4, 3, 8},    // 얼음골, cold valley
-    {{65, 22, 10, 3}, {14, 5, 3, 2}, 1, 6, 5, 10},  // 햇살언덕, sunny hills
-};
-
-const char *const kTypeElements[4] = {"clear", "cloudy", "rain", "thunder"};
-
-struct ClimateTable {
-    std::array<Climate, kRegionCount> regions;
-};
-
-std::unique_ptr<ClimateTable> &loadedTable()
+std::unique_ptr<Climates> &loadedClimates()
 {
-    static std::unique_ptr<ClimateTable> table;
-    return table;
-}
-
-bool readInt(const QXmlStreamAttributes &attributes, const char *name, int low, int high, int *out)
-{
-    const QStringView text = attributes.value(QLatin1String(name));
-    if (text.isNull())
-        return false;
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok || value < low || value > high)
-        return false;
-    *out = value;
-    return true;
-}
-
-void readTypeElement(QXmlStreamReader &reader, int type, Climate &climate)
-{
-    const QXmlStreamAttributes attributes = reader.attributes();
-    readInt(attributes, "weight", 0, 1000, &climate.weight[type]);
-    readInt(attributes, "run", 1, 24, &climate.meanRun[type]);
-    if (type == COrvaneWeather::Rain || type == COrvaneWeather::Thunder) {
-        int low = 0;
-        int high = 0;
-        if (readInt(attributes, "minLevel", 0, 19, &low) &&
-            readInt(attributes, "maxLevel", 0, 19, &high) && low <= high) {
-            if (type == COrvaneWeather::Rain) {
-                climate.rainMin = low;
-                climate.rainMax = high;
-            } else {
-                climate.thunderMin = low;
-                climate.thunderMax = high;
-            }
-        }
-    }
-}
-
-void readRegion(QXmlStreamReader &reader, ClimateTable &table, std::array<bool, 12> &seen)
-{
-    int id = 0;
-    if (!readInt(reader.attributes(), "id", 1, kRegionCount, &id) || seen[id - 1]) {
-        reader.skipCurrentElement();
-        return;
-    }
-    seen[id - 1] = true;
-    Climate &climate = table.regions[id - 1];
-    while (reader.readNextStartElement()) {
-        for (int type = 0; type < 4; ++type) {
-            if (reader.name() == QLatin1String(kTypeElements[type]))
-                readTypeElement(reader, type, climate);
-        }
-        reader.skipCurrentElement();
-    }
-    if (std::all_of(std::begin(climate.weight), std::end(climate.weight),
-                    [](int w) { return w == 0; })) {
-        std::copy(std::begin(kDefaults[id - 1].weight), std::end(kDefaults[id - 1].weight),
-                  std::begin(climate.weight));
-    }
-}
-
-std::unique_ptr<ClimateTable> readTable()
-{
-    auto table = std::make_unique<ClimateTable>();
-    std::copy(std::begin(kDefaults), std::end(kDefaults), table->regions.begin());
-
-    // Only a plain file is opened: a pipe or device by that name could block forever.
-    const QString fileName = QStringLiteral("weathercommon.xml");
-    if (!QFileInfo(fileName).isFile())
-        return table;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return table;
-    const QByteArray data = file.read(kMaxFileBytes);
-
-    QXmlStreamReader reader(data);
-    std::array<bool, 12> seen{};
-    if (reader.readNextStartElement() && reader.name() == QLatin1String("weathercommon")) {
-        while (reader.readNextStartElement()) {
-            if (reader.name() == QLatin1String("region"))
-                readRegion(reader, *table, seen);
-            else
-                reader.skipCurrentElement();
-        }
-    }
-    return table;
+    static std::unique_ptr<Climates> climates;
+    return climates;
 }
 
 int levelIn(quint64 h, int low, int high)
@@ -169,35 +59,51 @@ int levelIn(quint64 h, int low, int high)
 
 COrvaneWeather::Climate COrvaneWeather::defaultClimate(int regionId)
 {
-    // Ids outside the list are unknown regions: they get the mild climate of the first one.
-    const int index = (regionId >= 1 && regionId <= kRegionCount) ? regionId - 1 : 0;
-    return kDefaults[index];
+    return builtInClimate(regionId);
 }
 
 COrvaneWeather::Climate COrvaneWeather::climate(int regionId)
 {
-    if (regionId < 1 || regionId > kRegionCount)
+    if (regionId < 1 || regionId > kWeatherRegionCount)
         return defaultClimate(regionId);
-    std::unique_ptr<ClimateTable> &table = loadedTable();
-    if (!table)
-        table = readTable();
-    return table->regions[regionId - 1];
+    std::unique_ptr<Climates> &climates = loadedClimates();
+    if (!climates)
+        climates = std::make_unique<Climates>(
+            readClimateFile(QStringLiteral("weathercommon.xml")).climates);
+    return (*climates)[size_t(regionId - 1)];
 }
 
 void COrvaneWeather::reloadClimates()
 {
-    loadedTable().reset();
+    loadedClimates().reset();
 }
 
-COrvaneWeather::COrvaneWeather(int regionId) : m_regionId(regionId)
+namespace
 {
-    const Climate c = climate(regionId);
+
+COrvaneWeather::Climate climateOfRegion(int regionId)
+{
+    // Unknown regions still answer, with the mild climate of the first one.
+    if (regionId < 1 || regionId > kWeatherRegionCount) {
+        qCWarning(lcWeather, "region id %d is unknown; the climate of region 1 is used", regionId);
+    }
+    return COrvaneWeather::climate(regionId);
+}
+
+} // namespace
+
+COrvaneWeather::COrvaneWeather(int regionId) : COrvaneWeather(regionId, climateOfRegion(regionId))
+{
+}
+
+COrvaneWeather::COrvaneWeather(int regionId, const Climate &c) : m_regionId(regionId)
+{
     m_key = mix(kSeed + quint64(qint64(regionId)) * kGamma);
-    m_stormKey = mix(m_key ^ 0x73746f726d73ull);
+    m_stormKey = mix(m_key ^ kStormSalt);
 
     m_regenerate = 0;
     quint32 total = 0;
-    for (int type = 0; type < 4; ++type) {
+    for (int type = 0; type < kWeatherTypeCount; ++type) {
         const quint64 run = quint64(c.meanRun[type]);
         m_keep[type] = quint32(((run - 1) << 32) / run);
         m_regenerate = std::max(m_regenerate, m_keep[type]);
@@ -221,7 +127,7 @@ COrvaneWeather::ChainState COrvaneWeather::draw(quint64 h) const
     int type = Clear;
     while (type < Thunder && pick >= m_cumulative[type])
         ++type;
-    if (!isWet(type))
+    if (!hasRainLevel(type))
         return {type, -1};
     return {type, levelIn(mix(h), m_levelMin[type], m_levelMax[type])};
 }
@@ -235,7 +141,7 @@ COrvaneWeather::ChainState COrvaneWeather::step(ChainState previous, qint64 slot
 {
     if ((quint64(slot) & kAnchorMask) == 0 || quint32(h) >= m_keep[previous.type])
         return draw(h);
-    if (isWet(previous.type)) {
+    if (hasRainLevel(previous.type)) {
         // Rain eases and swells by a level now and then within the region's range.
         const quint32 drift = quint32(h >> 32) & 3;
         if (drift == 0 && previous.level > m_levelMin[previous.type])

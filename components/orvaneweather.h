@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/climatefile.h"
+
 #include <QtGlobal>
 
 // The weather of one region of the game world as a pure function of real time.
@@ -8,28 +10,25 @@ class COrvaneWeather
   public:
     enum EWeatherType : int { Clear = 0, Cloudy = 1, Rain = 2, Thunder = 3 };
 
-    // How one region's weather behaves, as read from weathercommon.xml (the file documents
-    // every field and its range).
-    struct Climate {
-        // Indexed by EWeatherType: how often a new spell of weather is of that type (0..1000)
-        // and how many slots such a spell lasts on average (1..24).
-        int weight[4];
-        int meanRun[4];
-        // Rain levels 0..19 of a rain spell and of a thunderstorm.
-        int rainMin, rainMax;
-        int thunderMin, thunderMax;
-    };
+    // How one region's weather behaves; read from weathercommon.xml by data/climatefile.h.
+    using Climate = ::Climate;
+
+    // A weather slot: the weather holds for this many seconds, aligned to 1970-01-01 UTC.
+    static constexpr qint64 kSlotSeconds = 1200;
 
     // Every region reaches Rain and Thunder within this many slots (three real days) from any
     // slot on, whatever the data file says.
     static constexpr qint64 kWetGuaranteeSlots = 216;
 
-    // regionId 1..12
+    // regionId 1..kWeatherRegionCount, with the climate of climate(regionId); an unknown id
+    // gets the climate of region 1.
     explicit COrvaneWeather(int regionId);
+    // A region with a climate of the caller's choice, whatever the climate file says.
+    COrvaneWeather(int regionId, const Climate &climate);
     virtual ~COrvaneWeather();
 
     // t: seconds since 1970-01-01 00:00:00 UTC. The value is the same at every instant of a
-    // 1200-second slot and only means something to getType() and getRainAmount().
+    // slot and only means something to getType() and getRainAmount().
     virtual float getWeather(qint64 t);
 
     static EWeatherType getType(float value);
@@ -62,12 +61,12 @@ class COrvaneWeather
     int m_regionId;
     quint64 m_key;
     quint64 m_stormKey;
-    quint32 m_keep[4];
+    quint32 m_keep[kWeatherTypeCount];
     quint32 m_regenerate;
-    quint32 m_cumulative[4];
+    quint32 m_cumulative[kWeatherTypeCount];
     quint32 m_totalWeight;
-    int m_levelMin[4];
-    int m_levelMax[4];
+    int m_levelMin[kWeatherTypeCount];
+    int m_levelMax[kWeatherTypeCount];
 
     // The last slot this instance answered for, so that a forecast walking forward slot by
     // slot costs one chain step per slot.

@@ -9,7 +9,7 @@
 namespace
 {
 
-// Changing a top-level window's flags makes the toolkit re-create its native window, which
+// Changing a top-level window's flags makes Qt re-create its native window, which
 // hides it; this puts back what the player saw: place, size, opacity and visibility.
 void applyWindowFlags(QWidget *window, Qt::WindowFlags flags)
 {

@@ -1,30 +1,23 @@
 #include "data/settingsfile.h"
 
-#include <QCoreApplication>
-#include <QStringList>
+#include "data/logging.h"
 
-#include <limits>
+#include <QCoreApplication>
+
+#include <variant>
 
 namespace
 {
-const char *const kGroup = "global";
+// Each of the four choices bound to its row, in the order they are written.
+using ChoiceRow = std::variant<std::pair<const IntSetting *, int StoredChoices::*>,
+                               std::pair<const BoolSetting *, bool StoredChoices::*>>;
 
-// QSettings parses lazily; asking for every key makes status() speak for the whole file.
-bool isCorrupt(QSettings &settings)
-{
-    settings.allKeys();
-    return settings.status() == QSettings::FormatError;
-}
-// A text that is no int reads as 0, as the toolkit's own conversion does; a number too large for
-// an int is no int either, rather than wrapping round to some unrelated index.
-int readInt(const QSettings &settings, const QString &key)
-{
-    bool ok = false;
-    const qlonglong wide = settings.value(key, 0).toLongLong(&ok);
-    if (!ok || wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-        return 0;
-    return int(wide);
-}
+const ChoiceRow kChoiceRows[] = {
+    std::pair(&GlobalKeys::arbeit, &StoredChoices::arbeit),
+    std::pair(&GlobalKeys::weather, &StoredChoices::weather),
+    std::pair(&GlobalKeys::weatherShow, &StoredChoices::weatherShow),
+    std::pair(&GlobalKeys::weatherAlign, &StoredChoices::weatherAlign),
+};
 } // namespace
 
 QString settingsFilePath()
@@ -45,30 +38,26 @@ StoredChoices readChoices(QSettings &settings)
 {
     StoredChoices choices;
     // A file we cannot read or make sense of counts as no file at all.
-    settings.allKeys(); // makes status() speak for the whole file
-    if (settings.status() != QSettings::NoError)
+    if (!settingsReadable(settings))
         return choices;
-
-    settings.beginGroup(QLatin1String(kGroup));
-    choices.arbeit = readInt(settings, QStringLiteral("arbeit"));
-    choices.weather = readInt(settings, QStringLiteral("weather"));
-    choices.weatherAlign = readInt(settings, QStringLiteral("weatherAlign"));
-    choices.weatherShow = settings.value(QStringLiteral("weatherShow"), true).toBool();
-    settings.endGroup();
+    for (const ChoiceRow &row : kChoiceRows)
+        std::visit(
+            [&](const auto &bound) { choices.*bound.second = readSetting(settings, *bound.first); },
+            row);
     return choices;
 }
 
 void writeChoices(QSettings &settings, const StoredChoices &choices)
 {
     // Whatever a corrupt file held would otherwise be carried over into every later save.
-    if (isCorrupt(settings))
+    settings.allKeys(); // makes status() speak for the whole file
+    if (settings.status() == QSettings::FormatError) {
+        qCWarning(lcSettings) << "replacing" << settings.fileName() << "which is no settings file";
         settings.clear();
-
-    settings.beginGroup(QLatin1String(kGroup));
-    settings.setValue(QStringLiteral("arbeit"), choices.arbeit);
-    settings.setValue(QStringLiteral("weather"), choices.weather);
-    settings.setValue(QStringLiteral("weatherShow"), choices.weatherShow);
-    settings.setValue(QStringLiteral("weatherAlign"), choices.weatherAlign);
-    settings.endGroup();
-    settings.sync();
+    }
+    for (const ChoiceRow &row : kChoiceRows)
+        std::visit(
+            [&](const auto &bound) { writeSetting(settings, *bound.first, choices.*bound.second); },
+            row);
+    saveSettingsFile(settings);
 }

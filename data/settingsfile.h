@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settingkey.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -12,6 +14,18 @@ struct StoredChoices {
     bool weatherShow = true;
     int weatherAlign = 0; // 0 left edge, anything else right edge
 };
+
+// The rows of the group "global". Their names, defaults and meaning are fixed: files written by
+// every earlier version read the same. New choices go in groups of their own.
+namespace GlobalKeys
+{
+// An index outside the job box leaves it without a selection until the first tick.
+inline const IntSetting arbeit{"global", "arbeit", 0};
+inline const IntSetting weather{"global", "weather", 0};
+inline const BoolSetting weatherShow{"global", "weatherShow", true};
+// 0 puts the weather window at the left edge; any other value leaves it at the right.
+inline const IntSetting weatherAlign{"global", "weatherAlign", 0};
+} // namespace GlobalKeys
 
 // OrvaneTimer.ini in the executable's directory, whatever the working directory is.
 QString settingsFilePath();

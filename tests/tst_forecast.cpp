@@ -1,5 +1,7 @@
 #include "weather/forecast.h"
 
+#include "tests/support/fakeweather.h"
+
 #include <QTest>
 #include <QTimeZone>
 
@@ -19,14 +21,15 @@ class ScriptedWeather : public COrvaneWeather
 {
   public:
     ScriptedWeather(const QString &before, const QString &script, const QString &after)
-        : COrvaneWeather(1), before(parse(before).value(0)), after(parse(after).value(0)),
-          slotValues(parse(script))
+        : COrvaneWeather(1, defaultClimate(1)), before(parse(before).value(0)),
+          after(parse(after).value(0)), slotValues(parse(script))
     {
     }
 
     float getWeather(qint64 t) override
     {
-        const qint64 slot = qint64(std::floor(double(t - kBase.toSecsSinceEpoch()) / 1200.0));
+        const qint64 slot =
+            qint64(std::floor(double(t - kBase.toSecsSinceEpoch()) / double(kWeatherSlotSeconds)));
         if (slot < 0)
             return before;
         return slot < slotValues.size() ? slotValues.at(slot) : after;
@@ -65,11 +68,14 @@ class ScriptedWeather : public COrvaneWeather
 
 // Clear at the first second of every slot and cloudy for the rest of it: breaks the promise
 // that a slot has one type.
-class FlickeringWeather : public COrvaneWeather
+class FlickeringWeather : public FakeWeather
 {
   public:
-    FlickeringWeather() : COrvaneWeather(1) {}
-    float getWeather(qint64 t) override { return makeValue(t % 1200 == 0 ? Clear : Cloudy); }
+    FlickeringWeather()
+        : FakeWeather(
+              1, [](qint64 t) { return makeValue(t % kWeatherSlotSeconds == 0 ? Clear : Cloudy); })
+    {
+    }
 };
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "components/httpinformation.h"
 #include "engine/clock.h"
+#include "tests/support/loopbackserver.h"
 
 #include <QLocale>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -26,61 +26,6 @@ QByteArray httpDate(const QDateTime &instant)
         .toString(instant.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
         .toLatin1();
 }
-
-QByteArray answer(const QByteArray &body, const QByteArray &status = "200 OK",
-                  const QByteArray &extraHeaders = {})
-{
-    return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" +
-           body;
-}
-
-// A one-file web server on 127.0.0.1: every request goes to `respond`, whose answer is sent
-// as is and the connection closed; an empty answer leaves the client waiting forever.
-class LoopbackServer : public QObject
-{
-    Q_OBJECT
-  public:
-    std::function<QByteArray(const QByteArray &request)> respond;
-    QList<QByteArray> requests;
-
-    LoopbackServer()
-    {
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = server.nextPendingConnection())
-                serve(socket);
-        });
-    }
-
-    QUrl url(const QString &path = QStringLiteral("/latest.json")) const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path));
-    }
-
-  private:
-    void serve(QTcpSocket *socket)
-    {
-        socket->setParent(this);
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
-            *buffer += socket->readAll();
-            const int end = buffer->indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const QByteArray request = buffer->left(end);
-            buffer->clear();
-            requests << request;
-            const QByteArray reply = respond ? respond(request) : QByteArray();
-            if (reply.isEmpty())
-                return;
-            socket->write(reply);
-            socket->disconnectFromHost();
-        });
-    }
-
-    QTcpServer server;
-};
 
 QByteArray requestPath(const QByteArray &request)
 {
@@ -119,33 +64,35 @@ class HttpInformationTest : public QObject
         QTest::addColumn<QString>("html");
 
         const QByteArray notes = "\"notes\": \"<h3>0.5.4.0</h3><p>새 지역 날씨</p>\"";
-        QTest::newRow("newer version") << answer("{\"version\": \"0.5.4.0\", " + notes + "}")
+        QTest::newRow("newer version") << httpAnswer("{\"version\": \"0.5.4.0\", " + notes + "}")
                                        << true << true << "<h3>0.5.4.0</h3><p>새 지역 날씨</p>";
         QTest::newRow("newer by number, not by text")
-            << answer("{\"version\": \"0.5.10.0\", \"notes\": \"\"}") << true << true << "";
-        QTest::newRow("same version") << answer("{\"version\": \"0.5.3.1\", " + notes + "}") << true
-                                      << false << "<h3>0.5.4.0</h3><p>새 지역 날씨</p>";
+            << httpAnswer("{\"version\": \"0.5.10.0\", \"notes\": \"\"}") << true << true << "";
+        QTest::newRow("same version") << httpAnswer("{\"version\": \"0.5.3.1\", " + notes + "}")
+                                      << true << false << "<h3>0.5.4.0</h3><p>새 지역 날씨</p>";
         QTest::newRow("older version")
-            << answer("{\"version\": \"0.5.2.9\"}") << true << false << "";
+            << httpAnswer("{\"version\": \"0.5.2.9\"}") << true << false << "";
         QTest::newRow("notes left out")
-            << answer("{\"version\": \"0.6\", \"extra\": [1, 2]}") << true << true << "";
+            << httpAnswer("{\"version\": \"0.6\", \"extra\": [1, 2]}") << true << true << "";
         QTest::newRow("cut-off JSON")
-            << answer("{\"version\": \"0.5.4.0\", \"no") << false << false << "";
-        QTest::newRow("not an object") << answer("[\"0.5.4.0\"]") << false << false << "";
+            << httpAnswer("{\"version\": \"0.5.4.0\", \"no") << false << false << "";
+        QTest::newRow("not an object") << httpAnswer("[\"0.5.4.0\"]") << false << false << "";
         QTest::newRow("version as a number")
-            << answer("{\"version\": 0.6}") << false << false << "";
+            << httpAnswer("{\"version\": 0.6}") << false << false << "";
         QTest::newRow("version without numbers")
-            << answer("{\"version\": \"latest\"}") << false << false << "";
+            << httpAnswer("{\"version\": \"latest\"}") << false << false << "";
         QTest::newRow("notes that are not text")
-            << answer("{\"version\": \"0.5.4.0\", \"notes\": {\"a\": 1}}") << false << false << "";
-        QTest::newRow("empty body") << answer("") << false << false << "";
+            << httpAnswer("{\"version\": \"0.5.4.0\", \"notes\": {\"a\": 1}}") << false << false
+            << "";
+        QTest::newRow("empty body") << httpAnswer("") << false << false << "";
         QTest::newRow("HTML error page")
-            << answer("<html>busy</html>", "503 Busy") << false << false << "";
+            << httpAnswer("<html>busy</html>", "503 Busy") << false << false << "";
         QTest::newRow("not found, though JSON")
-            << answer("{\"version\": \"0.5.4.0\"}", "404 Not Found") << false << false << "";
-        QTest::newRow("huge body, announced") << answer("{\"version\": \"0.5.4.0\", \"notes\": \"" +
-                                                        QByteArray(300 * 1024, 'x') + "\"}")
-                                              << false << false << "";
+            << httpAnswer("{\"version\": \"0.5.4.0\"}", "404 Not Found") << false << false << "";
+        QTest::newRow("huge body, announced")
+            << httpAnswer("{\"version\": \"0.5.4.0\", \"notes\": \"" + QByteArray(300 * 1024, 'x') +
+                          "\"}")
+            << false << false << "";
         QTest::newRow("huge body, unannounced")
             << QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
                           QByteArray("{\"version\": \"0.5.4.0\", \"notes\": \"") +
@@ -173,7 +120,7 @@ class HttpInformationTest : public QObject
             QCOMPARE(info.isUpdated(), updated);
             QCOMPARE(info.html(), html);
         }
-        // The toolkit may retry once a connection dies without a proper answer.
+        // Qt may retry once a connection dies without a proper answer.
         QVERIFY(!server.requests.isEmpty());
         for (const QByteArray &request : std::as_const(server.requests))
             QVERIFY(request.startsWith("GET /latest.json HTTP/1.1\r\n"));
@@ -257,10 +204,10 @@ class HttpInformationTest : public QObject
         server.respond = [](const QByteArray &request) {
             const QByteArray target = requestPath(request);
             if (target == "/moved")
-                return answer("", "301 Moved", "Location: /latest.json\r\n");
+                return httpAnswer("", "301 Moved", "Location: /latest.json\r\n");
             if (target == "/loop")
-                return answer("", "302 Found", "Location: /loop\r\n");
-            return answer("{\"version\": \"0.5.4.0\"}");
+                return httpAnswer("", "302 Found", "Location: /loop\r\n");
+            return httpAnswer("{\"version\": \"0.5.4.0\"}");
         };
         HttpInformation info(server.url(path));
         QSignalSpy done(&info, &HttpInformation::done);
@@ -293,7 +240,7 @@ class HttpInformationTest : public QObject
         LoopbackServer server;
         server.respond = [&](const QByteArray &) {
             const QByteArray header = date.isEmpty() ? QByteArray() : "Date: " + date + "\r\n";
-            return answer("{\"version\": \"0.5.3.1\"}", "200 OK", header);
+            return httpAnswer("{\"version\": \"0.5.3.1\"}", "200 OK", header);
         };
         HttpInformation info(server.url());
         QCOMPARE(info.offsetSeconds(), 0);
@@ -312,8 +259,8 @@ class HttpInformationTest : public QObject
         Clock::setNowForTesting([&] { return reads++ == 0 ? kNow : kNow.addSecs(4); });
         LoopbackServer server;
         server.respond = [](const QByteArray &) {
-            return answer("{\"version\": \"0.5.3.1\"}", "200 OK",
-                          "Date: " + httpDate(kNow.addSecs(2 + 600)) + "\r\n");
+            return httpAnswer("{\"version\": \"0.5.3.1\"}", "200 OK",
+                              "Date: " + httpDate(kNow.addSecs(2 + 600)) + "\r\n");
         };
         HttpInformation info(server.url());
         QSignalSpy done(&info, &HttpInformation::done);
@@ -328,9 +275,9 @@ class HttpInformationTest : public QObject
         Clock::setNowForTesting({});
         LoopbackServer server;
         server.respond = [](const QByteArray &) {
-            return answer("{\"version\": \"0.5.3.1\"}", "200 OK",
-                          "Date: " + httpDate(QDateTime::currentDateTimeUtc().addSecs(-7200)) +
-                              "\r\n");
+            return httpAnswer("{\"version\": \"0.5.3.1\"}", "200 OK",
+                              "Date: " + httpDate(QDateTime::currentDateTimeUtc().addSecs(-7200)) +
+                                  "\r\n");
         };
         HttpInformation info(server.url());
         QSignalSpy done(&info, &HttpInformation::done);
@@ -356,7 +303,7 @@ class HttpInformationTest : public QObject
     void listenerMayDeleteTheCheckInItsAnswer()
     {
         LoopbackServer server;
-        server.respond = [](const QByteArray &) { return answer("{", "200 OK"); };
+        server.respond = [](const QByteArray &) { return httpAnswer("{", "200 OK"); };
         QPointer<HttpInformation> info = new HttpInformation(server.url());
         connect(info, &HttpInformation::done, this, [&] { delete info.data(); });
         info->begin();
@@ -367,7 +314,9 @@ class HttpInformationTest : public QObject
     void beginTwiceAsksOnce()
     {
         LoopbackServer server;
-        server.respond = [](const QByteArray &) { return answer("{\"version\": \"0.5.4.0\"}"); };
+        server.respond = [](const QByteArray &) {
+            return httpAnswer("{\"version\": \"0.5.4.0\"}");
+        };
         HttpInformation info(server.url());
         QSignalSpy done(&info, &HttpInformation::done);
         info.begin();

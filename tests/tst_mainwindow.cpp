@@ -1,5 +1,7 @@
 #include "app/application.h"
 #include "engine/clock.h"
+#include "engine/gameclock.h"
+#include "tests/support/datafolder.h"
 #include "ui/messageboxes.h"
 #include "ui/widget.h"
 #include "ui/windowgeometry.h"
@@ -13,7 +15,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
@@ -50,12 +51,13 @@ class WidgetTest : public QObject
     void enterDir(bool withWeather, bool withSequence, const QString &sequenceFixture = {});
     static QDateTime seoul(qint64 epoch);
     static QList<QLabel *> valueLabels(Widget &w);
+    static QLabel *label(Widget &w, const char *name);
+    static QComboBox *combo(Widget &w, const char *name);
     static QSize fittedSize(Widget &w);
     static void showAndWait(Widget &w);
+    static QLabel *background(Widget &w) { return label(w, "backgroundLabel"); }
 
-    std::unique_ptr<QTemporaryDir> dir;
-    QString previousDir;
-    QList<MessageBoxes::Request> boxes;
+    std::unique_ptr<TestDataFolder> folder;
 };
 
 // Premultiplied drawing may round a channel by one.
@@ -69,37 +71,29 @@ static const char *const kFixtures = TEST_FIXTURES "/mainwindow";
 
 void WidgetTest::init()
 {
-    previousDir = QDir::currentPath();
-    boxes.clear();
-    MessageBoxes::setHandlerForTesting([this](const MessageBoxes::Request &request) {
-        boxes.append(request);
-        return QMessageBox::Ok;
-    });
     QFile::remove(QCoreApplication::applicationDirPath() + "/OrvaneTimer.ini");
 }
 
 void WidgetTest::cleanup()
 {
-    QDir::setCurrent(previousDir);
-    dir.reset();
-    MessageBoxes::setHandlerForTesting({});
+    folder.reset();
     Clock::setNowForTesting({});
     QFile::remove(QCoreApplication::applicationDirPath() + "/OrvaneTimer.ini");
 }
 
 void WidgetTest::enterDir(bool withWeather, bool withSequence, const QString &sequenceFixture)
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
+    // The old folder goes first: it restores the working directory it found.
+    folder.reset();
+    folder = std::make_unique<TestDataFolder>();
+    QVERIFY(folder->isValid());
     if (withWeather)
-        QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DIR "/weathercommon.xml"),
-                            dir->filePath("weathercommon.xml")));
+        QVERIFY(folder->copy(QStringLiteral(SAMPLE_DIR "/weathercommon.xml"), "weathercommon.xml"));
     if (withSequence) {
         const QString source = QString::fromLatin1(kFixtures) + "/" +
                                (sequenceFixture.isEmpty() ? "Sequence.lua" : sequenceFixture);
-        QVERIFY(QFile::copy(source, dir->filePath("Sequence.lua")));
+        QVERIFY(folder->copy(source, "Sequence.lua"));
     }
-    QVERIFY(QDir::setCurrent(dir->path()));
 }
 
 QDateTime WidgetTest::seoul(qint64 epoch)
@@ -107,18 +101,39 @@ QDateTime WidgetTest::seoul(qint64 epoch)
     return QDateTime::fromSecsSinceEpoch(epoch, QTimeZone("Asia/Seoul"));
 }
 
+QLabel *WidgetTest::label(Widget &w, const char *name)
+{
+    auto *found = w.findChild<QLabel *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no label %s", name);
+    return found;
+}
+
+QComboBox *WidgetTest::combo(Widget &w, const char *name)
+{
+    auto *found = w.findChild<QComboBox *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no combo box %s", name);
+    return found;
+}
+
 QList<QLabel *> WidgetTest::valueLabels(Widget &w)
 {
-    return {w.veldeTimeLabel,    w.realTimeLabel, w.moongateLabel,    w.moongateNextLabel,
-            w.jobStatusLabel,    w.weatherLabel,  w.weekdayNameLabel, w.weekdayContentLabel,
-            w.advancedItemLabel, w.dorrikLabel,   w.dorrikNextLabel,  w.dorrikNext2Label};
+    QList<QLabel *> labels;
+    for (const char *name :
+         {"veldeTimeLabel", "realTimeLabel", "moongateLabel", "moongateNextLabel", "jobStatusLabel",
+          "weatherLabel", "weekdayNameLabel", "weekdayContentLabel", "advancedItemLabel",
+          "dorrikLabel", "dorrikNextLabel", "dorrikNext2Label"})
+        labels << label(w, name);
+    return labels;
 }
 
 QSize WidgetTest::fittedSize(Widget &w)
 {
-    QSize fit = w.mainGrid->sizeHint();
-    if (w.mainGrid->hasHeightForWidth())
-        fit.setHeight(w.mainGrid->totalHeightForWidth(fit.width()));
+    QLayout *grid = w.layout();
+    QSize fit = grid->sizeHint();
+    if (grid->hasHeightForWidth())
+        fit.setHeight(grid->totalHeightForWidth(fit.width()));
     return fit;
 }
 
@@ -135,16 +150,16 @@ void WidgetTest::missingWeatherFileEndsTheStart()
     Widget w;
     QVERIFY(!w.startupOk);
     QVERIFY(!w.isVisible());
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-    QCOMPARE(boxes[0].title, QStringLiteral("오류"));
+    QCOMPARE(folder->boxes.size(), 1);
+    QCOMPARE(folder->boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(folder->boxes[0].title, QStringLiteral("오류"));
     QCOMPARE(
-        boxes[0].text,
+        folder->boxes[0].text,
         QStringLiteral("날씨파일[weathercommon.xml]이 없습니다.\n프로그램을 실행 할 수 없습니다."));
-    QCOMPARE(boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(boxes[0].defaultButton, QMessageBox::Ok);
-    QCOMPARE(boxes[0].parent, &w);
-    QCOMPARE(w.regionCombo->count(), 0);
+    QCOMPARE(folder->boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(folder->boxes[0].defaultButton, QMessageBox::Ok);
+    QCOMPARE(folder->boxes[0].parent, &w);
+    QCOMPARE(combo(w, "regionCombo")->count(), 0);
 }
 
 void WidgetTest::bothDataFilesBadShowTwoBoxesInOrder()
@@ -152,9 +167,9 @@ void WidgetTest::bothDataFilesBadShowTwoBoxesInOrder()
     enterDir(false, true, QStringLiteral("broken-Sequence.lua"));
     Widget w;
     QVERIFY(!w.startupOk);
-    QCOMPARE(boxes.size(), 2);
-    QVERIFY(boxes[0].text.startsWith(QStringLiteral("날씨파일[weathercommon.xml]")));
-    QVERIFY(boxes[1].text.startsWith(QStringLiteral("설정파일[Sequence.lua]이 잘못")));
+    QCOMPARE(folder->boxes.size(), 2);
+    QVERIFY(folder->boxes[0].text.startsWith(QStringLiteral("날씨파일[weathercommon.xml]")));
+    QVERIFY(folder->boxes[1].text.startsWith(QStringLiteral("설정파일[Sequence.lua]이 잘못")));
 }
 
 void WidgetTest::dataFilesAreLookedUpInTheWorkingDirectory()
@@ -170,12 +185,11 @@ void WidgetTest::dataFilesAreLookedUpInTheWorkingDirectory()
     QFile::remove(besideExe);
 
     enterDir(true, true);
-    boxes.clear();
     Widget w;
     QVERIFY(w.startupOk);
-    QVERIFY(boxes.isEmpty());
-    QCOMPARE(w.regionCombo->count(), 12);
-    QCOMPARE(w.jobCombo->count(), 2);
+    QVERIFY(folder->boxes.isEmpty());
+    QCOMPARE(combo(w, "regionCombo")->count(), 12);
+    QCOMPARE(combo(w, "jobCombo")->count(), 2);
 }
 
 void WidgetTest::failedStartNeverEntersTheEventLoop()
@@ -187,7 +201,7 @@ void WidgetTest::failedStartNeverEntersTheEventLoop()
         QCoreApplication::quit();
     });
     QCOMPARE(runTimer(*qApp), 0);
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(folder->boxes.size(), 1);
     QVERIFY(!loopRan);
     QCoreApplication::processEvents(); // let the guard run before the next test
 }
@@ -197,10 +211,10 @@ void WidgetTest::labelsReadLoadingUntilTheFirstTick()
     enterDir(true, true);
     Widget w;
     QVERIFY(w.startupOk);
-    QVERIFY(w.refreshTimer.isActive());
     for (QLabel *label : valueLabels(w))
         QCOMPARE(label->text(), QStringLiteral("loading..."));
-    QTRY_VERIFY_WITH_TIMEOUT(w.veldeTimeLabel->text() != QStringLiteral("loading..."), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(label(w, "veldeTimeLabel")->text() != QStringLiteral("loading..."),
+                             10000);
     for (QLabel *label : valueLabels(w))
         QVERIFY2(label->text() != QStringLiteral("loading..."), qPrintable(label->objectName()));
 }
@@ -215,14 +229,14 @@ void WidgetTest::tickWritesEveryRowAndNamesItForScreenReaders()
     w.refresh();
 
     const quint32 s = quint32((now.time().msecsSinceStartOfDay() / 1000) % 2160);
-    QCOMPARE(w.gameSeconds, s);
-    QCOMPARE(w.realTimeLabel->text(), QStringLiteral("14:06"));
-    QCOMPARE(w.weekdayNameLabel->text(), QStringLiteral("월"));
-    QCOMPARE(w.weekdayContentLabel->text(), QStringLiteral("월요일"));
-    QCOMPARE(w.advancedItemLabel->text(), QStringLiteral("월템"));
-    QVERIFY(w.jobStatusLabel->text().contains(QStringLiteral("후")));
-    QVERIFY(w.weatherLabel->text().startsWith(QStringLiteral("현재 날씨: ")));
-    QVERIFY(w.dorrikLabel->text().endsWith(QStringLiteral(" 후 이동")));
+    QCOMPARE(label(w, "veldeTimeLabel")->text(), veldeClockText(s));
+    QCOMPARE(label(w, "realTimeLabel")->text(), QStringLiteral("14:06"));
+    QCOMPARE(label(w, "weekdayNameLabel")->text(), QStringLiteral("월"));
+    QCOMPARE(label(w, "weekdayContentLabel")->text(), QStringLiteral("월요일"));
+    QCOMPARE(label(w, "advancedItemLabel")->text(), QStringLiteral("월템"));
+    QVERIFY(label(w, "jobStatusLabel")->text().contains(QStringLiteral("후")));
+    QVERIFY(label(w, "weatherLabel")->text().startsWith(QStringLiteral("현재 날씨: ")));
+    QVERIFY(label(w, "dorrikLabel")->text().endsWith(QStringLiteral(" 후 이동")));
 
     for (QLabel *label : valueLabels(w)) {
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(label);
@@ -230,10 +244,11 @@ void WidgetTest::tickWritesEveryRowAndNamesItForScreenReaders()
         QCOMPARE(face->text(QAccessible::Name), label->text());
         QVERIFY(!face->text(QAccessible::Description).isEmpty());
     }
-    QCOMPARE(
-        QAccessible::queryAccessibleInterface(w.veldeTimeLabel)->text(QAccessible::Description),
-        QStringLiteral("Velde시간"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(w.realTimeLabel)->text(QAccessible::Description),
+    QCOMPARE(QAccessible::queryAccessibleInterface(label(w, "veldeTimeLabel"))
+                 ->text(QAccessible::Description),
+             QStringLiteral("Velde시간"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(label(w, "realTimeLabel"))
+                 ->text(QAccessible::Description),
              QStringLiteral("현실시간"));
 }
 
@@ -241,9 +256,11 @@ void WidgetTest::controlsHaveAccessibleNames()
 {
     enterDir(true, true);
     Widget w;
-    const QList<QWidget *> controls = {w.jobCombo, w.regionCombo, w.topmostCheck, w.opacitySlider,
-                                       w.closeToolButton};
+    const QList<QWidget *> controls = {
+        combo(w, "jobCombo"), combo(w, "regionCombo"), w.findChild<QCheckBox *>("topmostCheck"),
+        w.findChild<QSlider *>("opacitySlider"), w.findChild<QToolButton *>("closeToolButton")};
     for (QWidget *control : controls) {
+        QVERIFY(control);
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control);
         QVERIFY(face);
         QVERIFY2(!face->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
@@ -259,11 +276,11 @@ void WidgetTest::unchangedSizeKeepsTheBackground()
     showAndWait(w);
     w.refresh();
     QCOMPARE(w.size(), fittedSize(w));
-    const qint64 key = w.backgroundLabel->pixmap().cacheKey();
-    QCOMPARE(w.backgroundLabel->pixmap().size(), w.size());
+    const qint64 key = background(w)->pixmap().cacheKey();
+    QCOMPARE(background(w)->pixmap().size(), w.size());
     w.refresh();
     w.refresh();
-    QCOMPARE(w.backgroundLabel->pixmap().cacheKey(), key);
+    QCOMPARE(background(w)->pixmap().cacheKey(), key);
 }
 
 void WidgetTest::longerTextWidensTheWindowInTheSameTick()
@@ -281,14 +298,14 @@ void WidgetTest::longerTextWidensTheWindowInTheSameTick()
     showAndWait(w);
     w.refresh();
     const int narrow = w.width();
-    QVERIFY(!w.moongateLabel->text().startsWith(QStringLiteral("아주")));
+    QVERIFY(!label(w, "moongateLabel")->text().startsWith(QStringLiteral("아주")));
 
     t = day + 546;
     w.refresh();
-    QVERIFY(w.moongateLabel->text().startsWith(QStringLiteral("아주")));
+    QVERIFY(label(w, "moongateLabel")->text().startsWith(QStringLiteral("아주")));
     QVERIFY(w.width() > narrow);
     QCOMPARE(w.size(), fittedSize(w));
-    QCOMPARE(w.backgroundLabel->pixmap().size(), w.size());
+    QCOMPARE(background(w)->pixmap().size(), w.size());
 }
 
 void WidgetTest::backgroundKeepsUnscaledCornersAndTheTranslucentCentre()
@@ -297,12 +314,12 @@ void WidgetTest::backgroundKeepsUnscaledCornersAndTheTranslucentCentre()
     Widget w;
     showAndWait(w);
     w.refresh();
-    QVERIFY(!w.backgroundImage.isNull());
-    QCOMPARE(w.backgroundImage.size(), QSize(300, 300));
+    const QImage picture(QStringLiteral(":/background.png"));
+    QCOMPARE(picture.size(), QSize(300, 300));
     // Compared premultiplied: nearly transparent rim pixels carry almost no colour.
     const QImage drawn =
-        w.backgroundLabel->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage source = w.backgroundImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        background(w)->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int W = drawn.width(), H = drawn.height();
     QVERIFY(W > 100 && H > 100);
     for (int y = 0; y < 10; ++y) {
@@ -315,9 +332,9 @@ void WidgetTest::backgroundKeepsUnscaledCornersAndTheTranslucentCentre()
     QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);
 
     // A window too small for the corners keeps the picture it had.
-    const qint64 key = w.backgroundLabel->pixmap().cacheKey();
+    const qint64 key = background(w)->pixmap().cacheKey();
     w.resize(20, 400);
-    QCOMPARE(w.backgroundLabel->pixmap().cacheKey(), key);
+    QCOMPARE(background(w)->pixmap().cacheKey(), key);
 }
 
 void WidgetTest::snapsToTheAvailableArea_data()
@@ -373,15 +390,15 @@ void WidgetTest::rightButtonStartsNoDrag()
     Widget w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // A drag holds the mouse, so that the window follows it even past its own edge.
     QTest::mousePress(&w, Qt::RightButton, {}, QPoint(5, 5));
-    QVERIFY(!w.dragging);
-    QCOMPARE(w.pressPos, QPoint(5, 5));
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
     QTest::mouseRelease(&w, Qt::RightButton, {}, QPoint(5, 5));
 
     QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(6, 7));
-    QVERIFY(w.dragging);
+    QCOMPARE(QWidget::mouseGrabber(), &w);
     QTest::mouseRelease(&w, Qt::MiddleButton, {}, QPoint(6, 7));
-    QVERIFY(!w.dragging);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
 }
 
 int main(int argc, char **argv)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -169,6 +170,73 @@ class SettingsTest : public QObject
             QCOMPARE(keys, QStringList({"global/arbeit", "global/weather", "global/weatherAlign",
                                         "global/weatherShow"}));
         }
+    }
+
+    void fallbacksSayWhy_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("word for a number")
+            << QByteArray("[global]\narbeit=셋째\n") << "global/arbeit.*is no number";
+        QTest::newRow("number too big")
+            << QByteArray("[global]\nweather=99999999999\n") << "global/weather.*lies outside";
+        QTest::newRow("no settings file")
+            << QByteArray("[glo\xff\x01\n\0\0weather=3", 17) << "is no settings file";
+    }
+
+    void fallbacksSayWhy()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        writeFile(iniPath(), content);
+        // Fails the case when no such line is logged.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(reason));
+        COMPARE_CHOICES(readFrom(iniPath()), StoredChoices());
+    }
+
+    void failedSaveSaysWhy()
+    {
+        QVERIFY(QDir(dir->path()).mkdir("OrvaneTimer.ini"));
+        auto settings = openSettings(iniPath());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot read"));
+        readChoices(*settings);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot write.*lost"));
+        writeChoices(*settings, StoredChoices());
+    }
+
+    void rowsOfOtherGroupsKeepToTheirRange_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("refused");
+
+        QTest::newRow("absent") << QByteArray("[global]\nlead=3\n") << 5 << false;
+        QTest::newRow("lowest") << QByteArray("[notices]\nlead=0\n") << 0 << false;
+        QTest::newRow("highest") << QByteArray("[notices]\nlead=60\n") << 60 << false;
+        QTest::newRow("below") << QByteArray("[notices]\nlead=-1\n") << 5 << true;
+        QTest::newRow("above") << QByteArray("[notices]\nlead=61\n") << 5 << true;
+        QTest::newRow("no number") << QByteArray("[notices]\nlead=soon\n") << 5 << true;
+    }
+
+    void rowsOfOtherGroupsKeepToTheirRange()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, expected);
+        QFETCH(bool, refused);
+        const IntSetting lead{"notices", "lead", 5, 0, 60};
+        writeFile(iniPath(), content);
+        if (refused)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("notices/lead"));
+        auto settings = openSettings(iniPath());
+        QCOMPARE(readSetting(*settings, lead), expected);
+
+        // Written beside the four choices, which stay as they were.
+        writeSetting(*settings, lead, 42);
+        writeChoices(*settings, choices(1, 2, false, 1));
+        auto reopened = openSettings(iniPath());
+        QCOMPARE(readSetting(*reopened, lead), 42);
+        COMPARE_CHOICES(readChoices(*reopened), choices(1, 2, false, 1));
     }
 
     void readableFileKeepsWhatElseItHolds()

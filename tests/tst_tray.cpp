@@ -1,7 +1,10 @@
 #include "components/httpinformation.h"
 #include "data/settingsfile.h"
+#include "tests/support/datafolder.h"
+#include "tests/support/loopbackserver.h"
 #include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
+#include "ui/updateendpoint.h"
 #include "ui/updatewindow.h"
 #include "ui/widget.h"
 #include "weather/weatherwidget.h"
@@ -11,15 +14,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -73,10 +73,7 @@ class TrayTest : public QObject
     static void trayClick(Widget &w, QSystemTrayIcon::ActivationReason reason);
     static bool hasFlag(QWidget *window, Qt::WindowType flag);
 
-    std::unique_ptr<QTemporaryDir> dir;
-    QString previousDir;
-    QList<MessageBoxes::Request> boxes;
-    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    std::unique_ptr<TestDataFolder> folder;
 };
 
 void TrayTest::initTestCase()
@@ -87,27 +84,19 @@ void TrayTest::initTestCase()
 
 void TrayTest::init()
 {
-    previousDir = QDir::currentPath();
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
+    folder = std::make_unique<TestDataFolder>();
+    QVERIFY(folder->isValid());
+    folder->answer = QMessageBox::Cancel;
     for (const char *name : {"weathercommon.xml", "Sequence.lua"})
-        QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DIR "/") + QString::fromLatin1(name),
-                            dir->filePath(QString::fromLatin1(name))));
-    QVERIFY(QDir::setCurrent(dir->path()));
-    boxes.clear();
-    answer = QMessageBox::Cancel;
-    MessageBoxes::setHandlerForTesting([this](const MessageBoxes::Request &request) {
-        boxes.append(request);
-        return answer;
-    });
+        QVERIFY(folder->copy(QStringLiteral(SAMPLE_DIR "/") + QString::fromLatin1(name),
+                             QString::fromLatin1(name)));
     QFile::remove(iniPath());
 }
 
 void TrayTest::cleanup()
 {
-    QDir::setCurrent(previousDir);
-    dir.reset();
-    MessageBoxes::setHandlerForTesting({});
+    folder.reset();
+    UpdateEndpoint::setUrlForTesting({});
     QFile::remove(iniPath());
     qDeleteAll(updateWindows());
 }
@@ -247,6 +236,8 @@ void TrayTest::settingsAreAppliedAtStart()
 void TrayTest::outOfRangeIndexesLeaveNoSelectionUntilTheFirstTick()
 {
     writeIni("[global]\narbeit=-1\nweather=12\n");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("global/arbeit.*names no item"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("global/weather.*names no item"));
     {
         Widget w;
         auto *jobs = w.findChild<QComboBox *>("jobCombo");
@@ -290,7 +281,7 @@ void TrayTest::onlyTheFourChoicesSurviveARestart()
         w.findChild<QSlider *>("opacitySlider")->setValue(40);
         QTest::mouseClick(w.findChild<QCheckBox *>("topmostCheck"), Qt::LeftButton);
         QVERIFY(w.findChild<QCheckBox *>("topmostCheck")->isChecked());
-        answer = QMessageBox::Ok;
+        folder->answer = QMessageBox::Ok;
         action(w, "transparentAction")->trigger();
     }
     Widget again;
@@ -339,11 +330,11 @@ void TrayTest::closeQuestion()
     Widget w;
     if (visibleBefore)
         w.show();
-    answer = QMessageBox::StandardButton(reply);
+    folder->answer = QMessageBox::StandardButton(reply);
     action(w, "exitAction")->trigger();
 
-    QCOMPARE(boxes.size(), 1);
-    const MessageBoxes::Request &asked = boxes.first();
+    QCOMPARE(folder->boxes.size(), 1);
+    const MessageBoxes::Request &asked = folder->boxes.first();
     QCOMPARE(asked.icon, QMessageBox::Question);
     QCOMPARE(asked.parent, &w);
     QCOMPARE(asked.title, QStringLiteral("확인"));
@@ -362,10 +353,10 @@ void TrayTest::closeQuestion()
         return;
 
     // The close button asks the very same question.
-    boxes.clear();
-    answer = QMessageBox::Cancel;
+    folder->boxes.clear();
+    folder->answer = QMessageBox::Cancel;
     QTest::mouseClick(w.findChild<QToolButton *>("closeToolButton"), Qt::LeftButton);
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(folder->boxes.size(), 1);
     QVERIFY(w.isVisible());
 }
 
@@ -381,14 +372,14 @@ void TrayTest::yesEndsTheProgramWhileOtherWindowsShow()
     QPointer<UpdateWindow> notes = new UpdateWindow;
     notes->show();
 
-    answer = QMessageBox::Yes;
+    folder->answer = QMessageBox::Yes;
     QTimer::singleShot(0, &w, [&] { action(w, "exitAction")->trigger(); });
     // Only a safety net: a loop that never ended would report 99.
     QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(99); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!w.isVisible());
     // Asked once: ending the run does not ask again.
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(folder->boxes.size(), 1);
     delete notes.data();
 }
 
@@ -417,7 +408,7 @@ void TrayTest::trayItemsBringTheWindowBack()
 {
     Widget w;
     w.show();
-    answer = QMessageBox::No;
+    folder->answer = QMessageBox::No;
     action(w, "exitAction")->trigger();
     QVERIFY(!w.isVisible());
     action(w, "showTimerAction")->trigger();
@@ -425,7 +416,7 @@ void TrayTest::trayItemsBringTheWindowBack()
 
     action(w, "exitAction")->trigger();
     QVERIFY(!w.isVisible());
-    answer = QMessageBox::Ok;
+    folder->answer = QMessageBox::Ok;
     action(w, "transparentAction")->trigger();
     QVERIFY(w.isVisible());
 }
@@ -434,19 +425,19 @@ void TrayTest::transparentNoticeComesOncePerRun()
 {
     Widget w;
     w.show();
-    answer = QMessageBox::Ok;
+    folder->answer = QMessageBox::Ok;
     QAction *transparent = action(w, "transparentAction");
 
     transparent->trigger();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].icon, QMessageBox::Information);
-    QCOMPARE(boxes[0].parent, &w);
-    QCOMPARE(boxes[0].title, QStringLiteral("확인"));
-    QCOMPARE(boxes[0].text,
+    QCOMPARE(folder->boxes.size(), 1);
+    QCOMPARE(folder->boxes[0].icon, QMessageBox::Information);
+    QCOMPARE(folder->boxes[0].parent, &w);
+    QCOMPARE(folder->boxes[0].title, QStringLiteral("확인"));
+    QCOMPARE(folder->boxes[0].text,
              QStringLiteral("마우스 동작을 무시하는 투명 윈도우 모드로 실행합니다.\n"
                             "트레이 메뉴에서 '투명 윈도우' 항목을 다시 선택 하시면 해제됩니다."));
-    QCOMPARE(boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(boxes[0].defaultButton, QMessageBox::Ok);
+    QCOMPARE(folder->boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(folder->boxes[0].defaultButton, QMessageBox::Ok);
     QVERIFY(transparent->isChecked());
     QVERIFY(hasFlag(&w, Qt::WindowTransparentForInput));
 
@@ -455,7 +446,7 @@ void TrayTest::transparentNoticeComesOncePerRun()
     QVERIFY(!hasFlag(&w, Qt::WindowTransparentForInput));
     transparent->trigger();
     QVERIFY(hasFlag(&w, Qt::WindowTransparentForInput));
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(folder->boxes.size(), 1);
     QVERIFY(w.isVisible());
 }
 
@@ -463,7 +454,7 @@ void TrayTest::clickThroughFollowsTheTopmostBox()
 {
     Widget w;
     w.show();
-    answer = QMessageBox::Ok;
+    folder->answer = QMessageBox::Ok;
     auto *topmost = w.findChild<QCheckBox *>("topmostCheck");
 
     action(w, "transparentAction")->trigger();
@@ -524,39 +515,22 @@ void TrayTest::weatherItemsDriveTheWeatherWindow()
 
 namespace
 {
-// Answers every request with `body` and the given Date, as the update server would.
-class OneAnswerServer : public QTcpServer
+// Answers every request with `body`, as the update server would.
+void answerWith(LoopbackServer &server, const QByteArray &body)
 {
-  public:
-    explicit OneAnswerServer(const QByteArray &body)
-    {
-        QVERIFY(listen(QHostAddress::LocalHost));
-        connect(this, &QTcpServer::newConnection, this, [this, body] {
-            QTcpSocket *socket = nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [socket, body] {
-                if (!socket->readAll().contains("\r\n\r\n"))
-                    return;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                              "Connection: close\r\nContent-Length: " +
-                              QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                socket->disconnectFromHost();
-            });
-        });
-    }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(serverPort())); }
-};
+    QVERIFY(server.isListening());
+    server.respond = [body](const QByteArray &) { return httpAnswer(body); };
+    // The window's own check asks the build's address; this one asks ours instead.
+    UpdateEndpoint::setUrlForTesting(server.url());
+}
 } // namespace
 
 void TrayTest::updateAnswerOpensTheNotes()
 {
-    OneAnswerServer server("{\"version\": \"0.5.4.0\", \"notes\": \"<h3>0.5.4.0</h3><p>새 "
-                           "지역이 열렸습니다.</p>\"}");
+    LoopbackServer server;
+    answerWith(server, "{\"version\": \"0.5.4.0\", \"notes\": \"<h3>0.5.4.0</h3><p>새 "
+                       "지역이 열렸습니다.</p>\"}");
     Widget w;
-    // The window's own check asks the build's address; this one asks ours instead.
-    delete w.httpInformation;
-    w.httpInformation = new HttpInformation(server.url());
-    connect(w.httpInformation, &HttpInformation::done, &w, &Widget::receivedDone);
-    w.httpInformation->begin();
 
     QTRY_COMPARE_WITH_TIMEOUT(updateWindows().size(), 1, 10000);
     UpdateWindow *notes = updateWindows().first();
@@ -577,15 +551,16 @@ void TrayTest::noNotesWithoutAnUpdate_data()
 void TrayTest::noNotesWithoutAnUpdate()
 {
     QFETCH(QByteArray, body);
-    OneAnswerServer server(body);
+    LoopbackServer server;
+    answerWith(server, body);
     Widget w;
-    delete w.httpInformation;
-    w.httpInformation = new HttpInformation(server.url());
+    auto *check = w.findChild<HttpInformation *>();
+    QVERIFY(check);
     bool finished = false;
-    connect(w.httpInformation, &HttpInformation::done, &w, &Widget::receivedDone);
-    connect(w.httpInformation, &HttpInformation::done, this, [&] { finished = true; });
-    w.httpInformation->begin();
+    // Connected after the window's own handler, so the window has had its say when it fires.
+    connect(check, &HttpInformation::done, this, [&] { finished = true; });
     QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+    QCOMPARE(server.requests.size(), 1);
     QVERIFY(updateWindows().isEmpty());
 }
 
@@ -593,7 +568,7 @@ void TrayTest::closingTheNotesKeepsATrayProgramRunning()
 {
     Widget w;
     w.show();
-    answer = QMessageBox::No;
+    folder->answer = QMessageBox::No;
     action(w, "exitAction")->trigger();
     QVERIFY(!w.isVisible());
     QPointer<UpdateWindow> notes = new UpdateWindow;

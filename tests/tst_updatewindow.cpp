@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +109,12 @@ class UpdateWindowTest : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QString text = window.notesBrowser->toPlainText();
 
+        // Each refusal says why.
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            "the update notes' link 'file:///etc/hostname' is no web page; not opened");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "the update notes' link 'other.html' is no web page; not opened");
         for (const char *anchor : {"자세히", "파일", "다른쪽"}) {
             const QPoint at = anchorPosition(window.notesBrowser, QString::fromUtf8(anchor));
             QTest::mouseClick(window.notesBrowser->viewport(), Qt::LeftButton, {}, at);
@@ -128,6 +135,9 @@ class UpdateWindowTest : public QObject
 
         UpdateWindow window;
         auto *browser = window.notesBrowser;
+        const QRegularExpression refused("the update notes ask for '.*'; only pictures built into");
+        for (int i = 0; i < 3; ++i)
+            QTest::ignoreMessage(QtWarningMsg, refused);
         QVERIFY(!browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(picture))
                      .isValid());
         browser->setSearchPaths({dir.path()});

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,9 +14,10 @@ using Climate = COrvaneWeather::Climate;
 namespace
 {
 
-constexpr qint64 kSlot = 1200;
+constexpr qint64 kSlot = COrvaneWeather::kSlotSeconds;
 // 2024-03-01 00:00:00 UTC, a slot start.
 constexpr qint64 kMarch2024 = 1709251200;
+const char kMissing[] = "weathercommon.xml is missing; the built-in climates are used";
 
 QString describe(const Climate &c)
 {
@@ -39,6 +41,12 @@ int typeAt(COrvaneWeather &model, qint64 slot)
     return COrvaneWeather::getType(model.getWeather(slot * kSlot));
 }
 
+// The model of a region with its built-in climate, whatever lies in the working directory.
+COrvaneWeather builtIn(int region)
+{
+    return COrvaneWeather(region, COrvaneWeather::defaultClimate(region));
+}
+
 int levelOf(float value)
 {
     return int(std::floor(COrvaneWeather::getRainAmount(value) * 20.0f));
@@ -46,7 +54,8 @@ int levelOf(float value)
 
 } // namespace
 
-// The weather model: a pure function of region and slot, read from its climate file once,
+// The weather model: a pure function of region, climate and slot, its climates read from the
+// climate file once,
 // with rain and thunder promised within three days in every region.
 class WeatherModelTest : public QObject
 {
@@ -71,8 +80,6 @@ class WeatherModelTest : public QObject
     void comesInBelievableRuns();
     void followsTheFileRegionByRegion();
 
-    void readsClimateFile_data();
-    void readsClimateFile();
     void shippedFileMatchesBuiltInClimates();
     void readsTheFileOnlyOnce();
     void survivesUnreadableFiles();
@@ -152,23 +159,23 @@ void WeatherModelTest::foreignValuesAreHarmless()
 void WeatherModelTest::isPureAcrossInstancesAndOrder()
 {
     const int slotCount = 3000;
-    for (int region = 1; region <= 12; ++region) {
-        COrvaneWeather forward(region);
+    for (int region = 1; region <= kWeatherRegionCount; ++region) {
+        COrvaneWeather forward = builtIn(region);
         QVector<float> expected;
         for (int i = 0; i < slotCount; ++i)
             expected.append(forward.getWeather((kMarch2024 / kSlot + i) * kSlot));
 
         // Backwards, in large strides and through fresh instances the answers stay the same.
-        COrvaneWeather backward(region);
+        COrvaneWeather backward = builtIn(region);
         for (int i = slotCount - 1; i >= 0; --i)
             QCOMPARE(backward.getWeather((kMarch2024 / kSlot + i) * kSlot), expected[i]);
-        COrvaneWeather strided(region);
+        COrvaneWeather strided = builtIn(region);
         for (int start = 0; start < 97; ++start) {
             for (int i = start; i < slotCount; i += 97)
                 QCOMPARE(strided.getWeather((kMarch2024 / kSlot + i) * kSlot + 17), expected[i]);
         }
         for (int i = 0; i < slotCount; i += 37) {
-            COrvaneWeather fresh(region);
+            COrvaneWeather fresh = builtIn(region);
             QCOMPARE(fresh.getWeather((kMarch2024 / kSlot + i) * kSlot + 1199), expected[i]);
         }
     }
@@ -186,9 +193,9 @@ void WeatherModelTest::isConstantWithinEachSlot_data()
 void WeatherModelTest::isConstantWithinEachSlot()
 {
     QFETCH(qint64, start);
-    for (int region = 1; region <= 12; ++region) {
-        COrvaneWeather model(region);
-        COrvaneWeather other(region);
+    for (int region = 1; region <= kWeatherRegionCount; ++region) {
+        COrvaneWeather model = builtIn(region);
+        COrvaneWeather other = builtIn(region);
         for (qint64 slot = start; slot < start + 400 * kSlot; slot += kSlot) {
             const float value = model.getWeather(slot);
             for (qint64 within : {1, 599, 600, 1198, 1199})
@@ -204,8 +211,8 @@ void WeatherModelTest::isConstantWithinEachSlot()
 void WeatherModelTest::isPinnedAcrossMachines()
 {
     QString seen;
-    for (int region = 1; region <= 12; ++region) {
-        COrvaneWeather model(region);
+    for (int region = 1; region <= kWeatherRegionCount; ++region) {
+        COrvaneWeather model = builtIn(region);
         for (int i = 0; i < 12; ++i) {
             const float value = model.getWeather(kMarch2024 + i * 7 * kSlot);
             seen += QString::number(int(COrvaneWeather::getType(value)));
@@ -225,6 +232,11 @@ void WeatherModelTest::isPinnedAcrossMachines()
 void WeatherModelTest::unknownRegionIdsStillAnswer()
 {
     for (int id : {0, -3, 13, 1000}) {
+        // Said once for each of the two models.
+        const QByteArray why =
+            "region id " + QByteArray::number(id) + " is unknown; the climate of region 1 is used";
+        QTest::ignoreMessage(QtWarningMsg, why.constData());
+        QTest::ignoreMessage(QtWarningMsg, why.constData());
         COrvaneWeather a(id);
         COrvaneWeather b(id);
         for (qint64 slot = 0; slot < 300; ++slot) {
@@ -238,28 +250,25 @@ void WeatherModelTest::unknownRegionIdsStillAnswer()
 
 void WeatherModelTest::reachesRainAndThunderWithinBound_data()
 {
-    QTest::addColumn<QByteArray>("file");
-    QTest::newRow("built-in climates") << QByteArray();
-    QByteArray dry = "<weathercommon>";
-    for (int id = 1; id <= 12; ++id) {
-        dry += "<region id='" + QByteArray::number(id) +
-               "'><clear weight='1000' run='24'/><cloudy weight='0'/>"
-               "<rain weight='0'/><thunder weight='0'/></region>";
-    }
-    dry += "</weathercommon>";
-    QTest::newRow("a file that never rains") << dry;
+    QTest::addColumn<bool>("dry");
+    QTest::newRow("built-in climates") << false;
+    QTest::newRow("a climate that never rains") << true;
 }
 
 void WeatherModelTest::reachesRainAndThunderWithinBound()
 {
-    QFETCH(QByteArray, file);
-    if (!file.isEmpty())
-        useFile(file);
+    QFETCH(bool, dry);
     // Two years of slots, looking from every slot for the next rain and the next thunder.
     const qint64 first = kMarch2024 / kSlot - 700;
     const int count = 2 * 365 * 72;
-    for (int region = 1; region <= 12; ++region) {
-        COrvaneWeather model(region);
+    for (int region = 1; region <= kWeatherRegionCount; ++region) {
+        Climate climate = COrvaneWeather::defaultClimate(region);
+        if (dry) {
+            for (int type = 0; type < kWeatherTypeCount; ++type)
+                climate.weight[type] = type == COrvaneWeather::Clear ? 1000 : 0;
+            climate.meanRun[COrvaneWeather::Clear] = 24;
+        }
+        COrvaneWeather model(region, climate);
         QVector<int> types(count);
         for (int i = 0; i < count; ++i)
             types[i] = typeAt(model, first + i);
@@ -294,9 +303,9 @@ void WeatherModelTest::comesInBelievableRuns()
 {
     const int count = 90 * 72;
     QVector<double> clearShare(13);
-    for (int region = 1; region <= 12; ++region) {
-        const Climate climate = COrvaneWeather::climate(region);
-        COrvaneWeather model(region);
+    for (int region = 1; region <= kWeatherRegionCount; ++region) {
+        const Climate climate = COrvaneWeather::defaultClimate(region);
+        COrvaneWeather model(region, climate);
         int changes = 0;
         int previous = -1;
         int seen[4] = {};
@@ -334,6 +343,7 @@ void WeatherModelTest::followsTheFileRegionByRegion()
 {
     const int count = 30 * 72;
     QVector<float> untouched;
+    QTest::ignoreMessage(QtInfoMsg, kMissing);
     {
         COrvaneWeather model(2);
         for (int i = 0; i < count; ++i)
@@ -355,107 +365,12 @@ void WeatherModelTest::followsTheFileRegionByRegion()
     QVERIFY(wet <= 2 * (count / 108 + 1));
 }
 
-void WeatherModelTest::readsClimateFile_data()
-{
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<int>("region");
-    QTest::addColumn<QString>("expected");
-
-    const QString d1 = describe(COrvaneWeather::defaultClimate(1));
-    const QString d3 = describe(COrvaneWeather::defaultClimate(3));
-
-    QTest::newRow("no file") << QByteArray() << 1 << d1;
-    QTest::newRow("one region set")
-        << QByteArray("<?xml version='1.0'?><weathercommon version='1'><region id='3'>"
-                      "<clear weight='10' run='2'/><cloudy weight='20' run='3'/>"
-                      "<rain weight='30' run='4' minLevel='5' maxLevel='6'/>"
-                      "<thunder weight='40' run='5' minLevel='7' maxLevel='19'/>"
-                      "</region></weathercommon>")
-        << 3 << "weights 10/20/30/40 runs 2/3/4/5 rain 5-6 thunder 7-19";
-    QTest::newRow("other regions untouched")
-        << QByteArray("<weathercommon><region id='3'><clear weight='10'/></region>"
-                      "</weathercommon>")
-        << 1 << d1;
-    QTest::newRow("whitespace around numbers")
-        << QByteArray("<weathercommon><region id=' 3 '><clear weight=' 10 ' run='2 '/>"
-                      "</region></weathercommon>")
-        << 3 << "weights 10/30/22/8 runs 2/5/4/2 rain 2-10 thunder 7-14";
-    QTest::newRow("out of range fields fall back one by one")
-        << QByteArray("<weathercommon><region id='3'>"
-                      "<clear weight='-1' run='25'/><cloudy weight='1001' run='0'/>"
-                      "<rain weight='abc' run='3.5' minLevel='4' maxLevel='20'/>"
-                      "<thunder weight='1000' run='24' minLevel='-1' maxLevel='5'/>"
-                      "</region></weathercommon>")
-        << 3 << "weights 40/30/22/1000 runs 8/5/4/24 rain 2-10 thunder 7-14";
-    QTest::newRow("crossed level range")
-        << QByteArray("<weathercommon><region id='3'>"
-                      "<rain minLevel='9' maxLevel='3'/><thunder minLevel='0' maxLevel='0'/>"
-                      "</region></weathercommon>")
-        << 3 << "weights 40/30/22/8 runs 8/5/4/2 rain 2-10 thunder 0-0";
-    QTest::newRow("half a level range")
-        << QByteArray("<weathercommon><region id='3'><rain minLevel='0'/></region>"
-                      "</weathercommon>")
-        << 3 << d3;
-    QTest::newRow("all weights zero")
-        << QByteArray("<weathercommon><region id='3'><clear weight='0' run='2'/>"
-                      "<cloudy weight='0'/><rain weight='0'/><thunder weight='0'/>"
-                      "</region></weathercommon>")
-        << 3 << "weights 40/30/22/8 runs 2/5/4/2 rain 2-10 thunder 7-14";
-    QTest::newRow("first entry of a region wins")
-        << QByteArray("<weathercommon><region id='3'><clear weight='1'/></region>"
-                      "<region id='3'><clear weight='2'/></region></weathercommon>")
-        << 3 << "weights 1/30/22/8 runs 8/5/4/2 rain 2-10 thunder 7-14";
-    QTest::newRow("bad region ids ignored")
-        << QByteArray("<weathercommon><region id='0'><clear weight='1'/></region>"
-                      "<region id='13'><clear weight='1'/></region>"
-                      "<region id='x'><clear weight='1'/></region>"
-                      "<region><clear weight='1'/></region>"
-                      "<region id='1'><clear weight='5'/></region></weathercommon>")
-        << 1 << "weights 5/35/20/5 runs 8/6/4/2 rain 1-6 thunder 4-9";
-    QTest::newRow("unknown elements skipped with their content")
-        << QByteArray("<weathercommon><note><region id='1'><clear weight='9'/></region></note>"
-                      "<region id='1' extra='y'><fog weight='1'/><clear weight='6' colour='red'/>"
-                      "</region></weathercommon>")
-        << 1 << "weights 6/35/20/5 runs 8/6/4/2 rain 1-6 thunder 4-9";
-    QTest::newRow("wrong root")
-        << QByteArray("<climates><region id='1'><clear weight='5'/></region></climates>") << 1
-        << d1;
-    QTest::newRow("cut off after the first region")
-        << QByteArray("<weathercommon><region id='1'><clear weight='5'/></region>"
-                      "<region id='3'><clear weight='7'/><cloudy wei")
-        << 1 << "weights 5/35/20/5 runs 8/6/4/2 rain 1-6 thunder 4-9";
-    QTest::newRow("cut off region keeps what it read")
-        << QByteArray("<weathercommon><region id='1'><clear weight='5'/></region>"
-                      "<region id='3'><clear weight='7'/><cloudy wei")
-        << 3 << "weights 7/30/22/8 runs 8/5/4/2 rain 2-10 thunder 7-14";
-    static const char garbage[] = "\x00\xff\xfe<\x01region id='1'>";
-    QTest::newRow("binary garbage") << QByteArray(garbage, sizeof garbage - 1) << 1 << d1;
-    QTest::newRow("undefined entity")
-        << QByteArray("<weathercommon><region id='1'><clear weight='&boom;'/></region>"
-                      "</weathercommon>")
-        << 1 << d1;
-    QTest::newRow("empty file") << QByteArray(" ") << 3 << d3;
-}
-
-void WeatherModelTest::readsClimateFile()
-{
-    QFETCH(QByteArray, file);
-    QFETCH(int, region);
-    QFETCH(QString, expected);
-    if (!file.isEmpty())
-        useFile(file);
-    QCOMPARE(describe(COrvaneWeather::climate(region)), expected);
-    COrvaneWeather model(region);
-    const int type = COrvaneWeather::getType(model.getWeather(kMarch2024));
-    QVERIFY(type >= 0 && type <= 3);
-}
-
 void WeatherModelTest::shippedFileMatchesBuiltInClimates()
 {
     QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DIR "/weathercommon.xml"),
                         QStringLiteral("weathercommon.xml")));
     COrvaneWeather::reloadClimates();
-    for (int region = 1; region <= 12; ++region) {
+    for (int region = 1; region <= kWeatherRegionCount; ++region) {
         QCOMPARE(describe(COrvaneWeather::climate(region)),
                  describe(COrvaneWeather::defaultClimate(region)));
     }
@@ -469,6 +384,7 @@ void WeatherModelTest::readsTheFileOnlyOnce()
     // Later models of the same run keep the climates read at first.
     QCOMPARE(COrvaneWeather::climate(1).weight[0], 5);
     COrvaneWeather::reloadClimates();
+    QTest::ignoreMessage(QtInfoMsg, kMissing);
     QCOMPARE(COrvaneWeather::climate(1).weight[0], COrvaneWeather::defaultClimate(1).weight[0]);
 }
 
@@ -477,6 +393,8 @@ void WeatherModelTest::survivesUnreadableFiles()
     // A directory of that name and a file far larger than any climate list.
     QVERIFY(QDir().mkdir(QStringLiteral("weathercommon.xml")));
     COrvaneWeather::reloadClimates();
+    QTest::ignoreMessage(QtWarningMsg,
+                         "weathercommon.xml is not a plain file; the built-in climates are used");
     QCOMPARE(describe(COrvaneWeather::climate(4)), describe(COrvaneWeather::defaultClimate(4)));
     QVERIFY(QDir().rmdir(QStringLiteral("weathercommon.xml")));
 
@@ -484,12 +402,15 @@ void WeatherModelTest::survivesUnreadableFiles()
     huge += QByteArray(20 * 1024 * 1024, ' ');
     huge += "--><region id='4'><clear weight='1'/></region></weathercommon>";
     useFile(huge);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("larger than 262144 bytes"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("broken at line 1, column 262144"));
     QCOMPARE(describe(COrvaneWeather::climate(4)), describe(COrvaneWeather::defaultClimate(4)));
 
     QByteArray deep = "<weathercommon><region id='4'>";
     for (int i = 0; i < 20000; ++i)
         deep += "<a>";
     useFile(deep);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is broken at line 1, column"));
     QCOMPARE(describe(COrvaneWeather::climate(4)), describe(COrvaneWeather::defaultClimate(4)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "components/orvaneweather.h"
 #include "engine/clock.h"
+#include "tests/support/fakeweather.h"
 #include "weather/regions.h"
 
 #include <QGridLayout>
@@ -19,17 +20,6 @@ namespace
 {
 
 using Icon = WeatherWidget::WeatherIcon;
-
-// A model whose weather the test sets by hand.
-class SettableWeather : public COrvaneWeather
-{
-  public:
-    SettableWeather(int regionId, const float *value) : COrvaneWeather(regionId), value(value) {}
-    float getWeather(qint64) override { return *value; }
-
-  private:
-    const float *value;
-};
 
 // Noon of a Velde day that starts 5 Velde days after local midnight, plus `second` seconds.
 QDateTime veldeSecond(int second)
@@ -81,8 +71,10 @@ void WeatherWidgetTest::init()
     setAll(COrvaneWeather::makeValue(COrvaneWeather::Clear));
     Clock::setNowForTesting([] { return veldeSecond(900); });
     QPixmapCache::clear();
-    window = new WeatherWidget(
-        [this](int regionId) { return new SettableWeather(regionId, &weather[regionId - 1]); });
+    window = new WeatherWidget([this](int regionId) {
+        const float *value = &weather[regionId - 1];
+        return new FakeWeather(regionId, [value](qint64) { return *value; });
+    });
 }
 
 void WeatherWidgetTest::cleanup()
@@ -126,7 +118,7 @@ void WeatherWidgetTest::drawsNamesAndStartsClear()
     const QImage clear = window->iconImage(WeatherWidget::IconClear);
     QCOMPARE(clear.size(), QSize(32, 32));
     QVERIFY(clear.hasAlphaChannel());
-    for (int row = 0; row < 12; ++row) {
+    for (int row = 0; row < kWeatherRegionCount; ++row) {
         QCOMPARE(window->nameLabel(row)->accessibleName(), names[row]);
         QCOMPARE(window->iconLabel(row)->accessibleName(), QStringLiteral("맑음"));
         QCOMPARE(pixmapImage(window->iconLabel(row)), clear);
@@ -177,7 +169,7 @@ void WeatherWidgetTest::picksDayOrNightIcon()
     Clock::setNowForTesting([second] { return veldeSecond(second); });
     setAll(COrvaneWeather::makeValue(type, type >= 2 ? 0 : -1));
     window->updateStep();
-    for (int row = 0; row < 12; ++row) {
+    for (int row = 0; row < kWeatherRegionCount; ++row) {
         QCOMPARE(window->iconState(row).targetIcon, icon);
         // The clear day icon is already shown; anything else fades in.
         QCOMPARE(window->iconState(row).fadeLeft, icon == WeatherWidget::IconClear ? 0.0f : 330.0f);
@@ -359,7 +351,7 @@ void WeatherWidgetTest::alignsToScreenEdge()
     window->setAlign(0);
     QCOMPARE(window->alignment(), 0);
     QCOMPARE(window->pos(), QPoint(0, right.y()));
-    for (int row = 0; row < 12; ++row) {
+    for (int row = 0; row < kWeatherRegionCount; ++row) {
         QCOMPARE(grid->itemAtPosition(row, 0)->widget(), window->iconLabel(row));
         QCOMPARE(grid->itemAtPosition(row, 1)->widget(), window->nameLabel(row));
         QCOMPARE(grid->itemAtPosition(row, 0)->alignment(), Qt::AlignLeft | Qt::AlignVCenter);

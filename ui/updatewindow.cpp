@@ -1,5 +1,7 @@
 #include "ui/updatewindow.h"
 
+#include "data/logging.h"
+
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -21,8 +23,12 @@ class NotesBrowser : public QTextBrowser
         setOpenLinks(false);
         connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl &link) {
             const QString scheme = link.scheme();
-            if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
                 QDesktopServices::openUrl(link);
+                return;
+            }
+            qCWarning(lcUpdate, "the update notes' link '%s' is no web page; not opened",
+                      qUtf8Printable(link.toString()));
         });
     }
 
@@ -32,6 +38,9 @@ class NotesBrowser : public QTextBrowser
         // business (and a device file could keep the view reading forever).
         if (name.scheme() == QLatin1String("qrc"))
             return QTextBrowser::loadResource(type, name);
+        qCWarning(lcUpdate,
+                  "the update notes ask for '%s'; only pictures built into the timer are shown",
+                  qUtf8Printable(name.toString()));
         return {};
     }
 };

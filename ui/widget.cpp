@@ -12,6 +12,7 @@
 #include "engine/weekdayeffects.h"
 #include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
+#include "ui/updateendpoint.h"
 #include "ui/windowgeometry.h"
 #include "weather/forecast.h"
 #include "weather/regions.h"
@@ -39,6 +40,37 @@ namespace
 const char *const kLoadingText = "loading...";
 const char *const kWeatherDataFile = "weathercommon.xml";
 const char *const kSequenceFile = "Sequence.lua";
+const int kRefreshMs = 500;
+const int kWindowMargin = 15;
+const int kRowSpacing = 10;
+const int kWideSpacing = 15; // between the parts of a one-line row
+const int kTightSpacing = 2; // between the lines of a stacked row
+const int kCloseIconPadding = 5;
+const int kMinimumOpacity = 20; // percent: the slider never lets the window vanish
+const int kFullOpacity = 100;
+// Below this size the nine-slice corners of the background would overlap.
+const int kSmallestBackground = 25;
+const qreal kPopupShadowRadius = 7.0;
+const int kPopupShadowAlpha = 192;
+
+// The grid's rows, top to bottom. A new row is one more name here.
+enum GridRow : int {
+    ClockRow,
+    MoongateRow,
+    JobRow,
+    RegionRow,
+    WeatherRow,
+    WeekdayRow,
+    AdvancedCaptionRow,
+    AdvancedItemRow,
+    DorrikRow,
+    QuillaRow,
+    CreditRow,
+    ControlRow,
+};
+
+enum GridColumn : int { CaptionColumn, ValueColumn, CloseColumn };
+const int kToEnd = -1; // a span reaching the grid's last column
 
 QLabel *caption(const QString &text)
 {
@@ -52,15 +84,16 @@ Widget::Widget()
     vitrel = new Vitrel;
     weatherModel = new COrvaneWeather(weatherRegionId);
     settings = openSettings(settingsFilePath()).release();
-    httpInformation = new HttpInformation;
+    // A child, so that tests can wait for its answer.
+    httpInformation = new HttpInformation(UpdateEndpoint::url(), this);
 
     alertPopup = new AlertWidget;
     alertPopup->show();
-    alertPopup->shadowRadius = 7.0;
+    alertPopup->shadowRadius = kPopupShadowRadius;
     alertPopup->fitToText();
     alertPopup->renderText();
     alertPopup->textColor = Qt::white;
-    alertPopup->shadowColor = QColor(0, 0, 0, 192);
+    alertPopup->shadowColor = QColor(0, 0, 0, kPopupShadowAlpha);
     alertPopup->renderText();
 
     weatherWindow = new WeatherWidget;
@@ -87,7 +120,7 @@ Widget::Widget()
 
     setLayout(mainGrid);
     mainGrid->setSizeConstraint(QLayout::SetFixedSize);
-    mainGrid->setContentsMargins(15, 15, 15, 15);
+    mainGrid->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
 
     setWindowIcon(QIcon(vitrel->GetAppIconPixmap(this)));
     setWindowTitle(QStringLiteral("Orvane 타이머 v%1").arg(QStringLiteral(ORVANE_VERSION)));
@@ -103,7 +136,7 @@ Widget::Widget()
     regionCombo->setPalette(clearButtons);
 
     httpInformation->begin();
-    refreshTimer.start(500, this);
+    refreshTimer.start(kRefreshMs, this);
 }
 
 Widget::~Widget()
@@ -160,54 +193,61 @@ void Widget::buildRows()
     credit->setObjectName(QStringLiteral("creditLabel"));
 
     mainGrid = new QGridLayout;
-    mainGrid->setVerticalSpacing(10);
+    mainGrid->setVerticalSpacing(kRowSpacing);
 
     clockRowLayout = new QHBoxLayout;
-    clockRowLayout->setSpacing(15);
+    clockRowLayout->setSpacing(kWideSpacing);
     moongateRowLayout = new QVBoxLayout;
-    moongateRowLayout->setSpacing(2);
+    moongateRowLayout->setSpacing(kTightSpacing);
     jobRowLayout = new QHBoxLayout;
-    jobRowLayout->setSpacing(15);
+    jobRowLayout->setSpacing(kWideSpacing);
     regionRowLayout = new QHBoxLayout;
-    regionRowLayout->setSpacing(2);
+    regionRowLayout->setSpacing(kTightSpacing);
     weekdayRowLayout = new QVBoxLayout;
-    weekdayRowLayout->setSpacing(10);
+    weekdayRowLayout->setSpacing(kRowSpacing);
     dorrikRowLayout = new QVBoxLayout;
-    dorrikRowLayout->setSpacing(2);
+    dorrikRowLayout->setSpacing(kTightSpacing);
     quillaRowLayout = new QVBoxLayout;
-    quillaRowLayout->setSpacing(2);
+    quillaRowLayout->setSpacing(kTightSpacing);
     controlRowLayout = new QHBoxLayout;
-    controlRowLayout->setSpacing(15);
+    controlRowLayout->setSpacing(kWideSpacing);
 
-    const int toEnd = -1;
-    mainGrid->addWidget(caption(QStringLiteral("Velde시간:")), 0, 0, Qt::AlignTop);
-    mainGrid->addLayout(clockRowLayout, 0, 1, 1, 1, Qt::AlignTop);
-    mainGrid->addWidget(caption(QStringLiteral("문게이트:")), 1, 0, Qt::AlignTop);
-    mainGrid->addLayout(moongateRowLayout, 1, 1, 1, 1, Qt::AlignTop);
-    mainGrid->addWidget(caption(QStringLiteral("아르바이트:")), 2, 0, Qt::AlignVCenter);
-    mainGrid->addLayout(jobRowLayout, 2, 1, 1, toEnd, Qt::AlignVCenter);
-    mainGrid->addWidget(caption(QStringLiteral("날씨:")), 3, 0, Qt::AlignVCenter);
-    mainGrid->addLayout(regionRowLayout, 3, 1, 1, toEnd, Qt::AlignVCenter);
-    mainGrid->addWidget(caption(QStringLiteral("요일효과:")), 5, 0, Qt::AlignTop);
-    mainGrid->addLayout(weekdayRowLayout, 5, 1, 1, toEnd, Qt::AlignTop);
-    mainGrid->addWidget(caption(QStringLiteral("어드밴스드 아이템:")), 6, 0, 1, toEnd,
+    mainGrid->addWidget(caption(QStringLiteral("Velde시간:")), ClockRow, CaptionColumn,
                         Qt::AlignTop);
-    mainGrid->addWidget(caption(QStringLiteral("Dorrik:")), 8, 0, Qt::AlignTop);
-    mainGrid->addLayout(dorrikRowLayout, 8, 1, 1, toEnd, Qt::AlignTop);
-    mainGrid->addWidget(caption(QStringLiteral("Quilla:")), 9, 0, Qt::AlignTop);
-    mainGrid->addLayout(quillaRowLayout, 9, 1, 1, toEnd, Qt::AlignTop);
-    mainGrid->addWidget(credit, 10, 0, 1, toEnd, Qt::AlignTop);
-    mainGrid->addLayout(controlRowLayout, 11, 0, 1, toEnd, Qt::AlignTop);
+    mainGrid->addLayout(clockRowLayout, ClockRow, ValueColumn, 1, 1, Qt::AlignTop);
+    mainGrid->addWidget(caption(QStringLiteral("문게이트:")), MoongateRow, CaptionColumn,
+                        Qt::AlignTop);
+    mainGrid->addLayout(moongateRowLayout, MoongateRow, ValueColumn, 1, 1, Qt::AlignTop);
+    mainGrid->addWidget(caption(QStringLiteral("아르바이트:")), JobRow, CaptionColumn,
+                        Qt::AlignVCenter);
+    mainGrid->addLayout(jobRowLayout, JobRow, ValueColumn, 1, kToEnd, Qt::AlignVCenter);
+    mainGrid->addWidget(caption(QStringLiteral("날씨:")), RegionRow, CaptionColumn,
+                        Qt::AlignVCenter);
+    mainGrid->addLayout(regionRowLayout, RegionRow, ValueColumn, 1, kToEnd, Qt::AlignVCenter);
+    mainGrid->addWidget(caption(QStringLiteral("요일효과:")), WeekdayRow, CaptionColumn,
+                        Qt::AlignTop);
+    mainGrid->addLayout(weekdayRowLayout, WeekdayRow, ValueColumn, 1, kToEnd, Qt::AlignTop);
+    mainGrid->addWidget(caption(QStringLiteral("어드밴스드 아이템:")), AdvancedCaptionRow,
+                        CaptionColumn, 1, kToEnd, Qt::AlignTop);
+    mainGrid->addWidget(caption(QStringLiteral("Dorrik:")), DorrikRow, CaptionColumn, Qt::AlignTop);
+    mainGrid->addLayout(dorrikRowLayout, DorrikRow, ValueColumn, 1, kToEnd, Qt::AlignTop);
+    mainGrid->addWidget(caption(QStringLiteral("Quilla:")), QuillaRow, CaptionColumn, Qt::AlignTop);
+    mainGrid->addLayout(quillaRowLayout, QuillaRow, ValueColumn, 1, kToEnd, Qt::AlignTop);
+    mainGrid->addWidget(credit, CreditRow, CaptionColumn, 1, kToEnd, Qt::AlignTop);
+    mainGrid->addLayout(controlRowLayout, ControlRow, CaptionColumn, 1, kToEnd, Qt::AlignTop);
 
     closeToolButton = new QToolButton;
     closeToolButton->setObjectName(QStringLiteral("closeToolButton"));
     const QImage closeImage(QStringLiteral(":/close.png"));
     closeToolButton->setIcon(QIcon(QPixmap::fromImage(closeImage)));
-    closeToolButton->setIconSize(QSize(closeImage.width() + 5, closeImage.height() + 5));
+    closeToolButton->setIconSize(
+        QSize(closeImage.width() + kCloseIconPadding, closeImage.height() + kCloseIconPadding));
     closeToolButton->setAccessibleName(QStringLiteral("닫기"));
     closeToolButton->setAutoRaise(true);
     connect(closeToolButton, &QToolButton::clicked, this, &Widget::closeTimer);
-    mainGrid->addWidget(closeToolButton, 0, 2, 2, 1, Qt::AlignRight | Qt::AlignTop);
+    // Beside the clock and the moongate rows.
+    mainGrid->addWidget(closeToolButton, ClockRow, CloseColumn, MoongateRow - ClockRow + 1, 1,
+                        Qt::AlignRight | Qt::AlignTop);
 }
 
 void Widget::buildValueWidgets()
@@ -260,12 +300,12 @@ void Widget::buildValueWidgets()
 
     regionRowLayout->addWidget(regionCombo, 0, Qt::AlignVCenter);
 
-    mainGrid->addWidget(weatherLabel, 4, 1, 1, -1, Qt::AlignVCenter);
+    mainGrid->addWidget(weatherLabel, WeatherRow, ValueColumn, 1, kToEnd, Qt::AlignVCenter);
 
     weekdayRowLayout->addWidget(weekdayNameLabel);
     weekdayRowLayout->addWidget(weekdayContentLabel);
 
-    mainGrid->addWidget(advancedItemLabel, 7, 1, 1, 1, Qt::AlignTop);
+    mainGrid->addWidget(advancedItemLabel, AdvancedItemRow, ValueColumn, 1, 1, Qt::AlignTop);
 
     dorrikRowLayout->addWidget(dorrikLabel);
     dorrikRowLayout->addWidget(dorrikNextLabel);
@@ -285,9 +325,9 @@ void Widget::buildControls()
     opacitySlider = new QSlider(Qt::Horizontal);
     opacitySlider->setObjectName(QStringLiteral("opacitySlider"));
     opacitySlider->setAccessibleName(QStringLiteral("창 불투명도"));
-    opacitySlider->setRange(20, 100);
+    opacitySlider->setRange(kMinimumOpacity, kFullOpacity);
     // Set before the connection: the window starts fully opaque without a change signal.
-    opacitySlider->setValue(100);
+    opacitySlider->setValue(kFullOpacity);
 
     controlRowLayout->addWidget(topmostCheck, 0);
     controlRowLayout->addWidget(opacitySlider, 2);
@@ -425,7 +465,7 @@ void Widget::mouseMoveEvent(QMouseEvent *event)
 void Widget::resizeEvent(QResizeEvent *)
 {
     const int w = width(), h = height();
-    if (w <= 25 || h <= 25)
+    if (w <= kSmallestBackground || h <= kSmallestBackground)
         return;
     QPixmap background(w, h);
     // Transparent where the image is, so its own translucency reaches the desktop.

@@ -64,9 +64,6 @@ class Widget : public QWidget
     void closeEvent(QCloseEvent *event) override;
 
   private:
-    friend class WidgetTest;
-    friend class TrayTest;
-
     void checkWeatherData();
     void loadSequence();
     void buildRows();

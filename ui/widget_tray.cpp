@@ -1,5 +1,5 @@
 // The tray side of the timer window: the icon and its menu, the window modes, the close
-// question, the settings the window restores and saves, and the update notes.
+// question and the update notes.
 #include "ui/widget.h"
 
 #include "components/httpinformation.h"
@@ -12,17 +12,17 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
-#include <QSettings>
 #include <QTextBrowser>
 
 namespace
 {
 
 const char *const kConfirmTitle = "확인";
+const int kTrayMessageMs = 3000;
+const qreal kPercent = 100.0;
 
 QAction *namedAction(const QString &text, const char *name, QObject *parent)
 {
@@ -81,7 +81,7 @@ void Widget::buildTray()
     trayIcon->setObjectName(QStringLiteral("trayIcon"));
     trayIcon->setContextMenu(trayMenu);
     trayIcon->setIcon(QIcon(vitrel->GetTrayIconPixmap(this)));
-    // Shown even where no tray exists yet: the toolkit puts it there once one appears.
+    // Shown even where no tray exists yet: Qt puts it there once one appears.
     trayIcon->show();
     connect(trayIcon, &QSystemTrayIcon::activated, this, &Widget::trayActivated);
 }
@@ -132,7 +132,7 @@ void Widget::toggleTopmost()
 
 void Widget::changeOpacity(int opacity)
 {
-    setWindowOpacity(opacity / 100.0);
+    setWindowOpacity(opacity / kPercent);
 }
 
 void Widget::trayActivated(QSystemTrayIcon::ActivationReason reason)
@@ -192,34 +192,8 @@ void Widget::closeEvent(QCloseEvent *event)
                               QStringLiteral("트레이 아이콘으로 실행 중입니다.\n"
                                              "아이콘을 더블클릭 하여 창을 다시 보일 수 "
                                              "있습니다.\n우클릭 하시면 메뉴 항목이 불러집니다."),
-                              QSystemTrayIcon::Information, 3000);
+                              QSystemTrayIcon::Information, kTrayMessageMs);
         return;
     }
     show();
-}
-
-void Widget::loadSettings()
-{
-    if (settings)
-        loadedChoices = readChoices(*settings);
-    jobCombo->setCurrentIndex(loadedChoices.arbeit);
-    regionCombo->setCurrentIndex(loadedChoices.weather);
-    if (loadedChoices.weatherAlign == 0)
-        alignLeftAction->trigger();
-    if (loadedChoices.weatherShow)
-        weatherShowAction->trigger();
-}
-
-void Widget::saveSettings()
-{
-    if (!settings)
-        return;
-    StoredChoices choices;
-    // A box that never got its items (a failed start) keeps the player's earlier choice.
-    choices.arbeit = jobCombo->count() > 0 ? jobCombo->currentIndex() : loadedChoices.arbeit;
-    choices.weather =
-        regionCombo->count() > 0 ? regionCombo->currentIndex() : loadedChoices.weather;
-    choices.weatherShow = weatherShowAction->isChecked();
-    choices.weatherAlign = weatherWindow->alignment();
-    writeChoices(*settings, choices);
 }

@@ -13,7 +13,7 @@ constexpr int kSnapDistance = 20;
 // Where the dragged window goes: its top-left corner follows the pointer, less the point where
 // it was grabbed. A window that was wholly inside the area shrunk by the snap distance moves
 // freely; otherwise it snaps flush to the left and top edges and one pixel short of the right
-// and bottom edges. Rectangles are the toolkit's inclusive ones.
+// and bottom edges. Rectangles are Qt's inclusive ones.
 QPoint dragTarget(const QRect &available, const QRect &geometryBefore,
                   const QPoint &pointerInWindow, const QPoint &pressPos,
                   const QPoint &pointerGlobal);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <functional>
+
+class QTcpSocket;
+
+// A complete HTTP/1.1 answer with a JSON body, closing the connection.
+QByteArray httpAnswer(const QByteArray &body, const QByteArray &status = "200 OK",
+                      const QByteArray &extraHeaders = {});
+
+// A one-file web server on 127.0.0.1: every request goes to `respond`, whose answer is sent
+// as is and the connection closed; an empty answer leaves the client waiting forever.
+class LoopbackServer : public QObject
+{
+    Q_OBJECT
+  public:
+    std::function<QByteArray(const QByteArray &request)> respond;
+    QList<QByteArray> requests;
+
+    LoopbackServer();
+    bool isListening() const { return server.isListening(); }
+    QUrl url(const QString &path = QStringLiteral("/latest.json")) const;
+
+  private:
+    void serve(QTcpSocket *socket);
+
+    QTcpServer server;
+};
