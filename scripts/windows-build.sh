@@ -186,6 +186,8 @@ deploy_runtime "$stage"
 # Only the tests need these two.
 rm "$stage/Qt6Test.dll" "$stage/platforms/qoffscreen.dll"
 cp "$build/OrvaneTimer.exe" "$stage/"
+# Symbols only the debugger wants would triple the download.
+$target-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 cp "$repo"/sample/Sequence.lua "$repo"/sample/weathercommon.xml "$stage/"
 # Windows' Notepad of old shows a file without CRs as one line.
 sed 's/$/\r/' "$repo/packaging/windows/README.txt" > "$stage/README.txt"
@@ -193,4 +195,4 @@ sed 's/$/\r/' "$repo/packaging/windows/README.txt" > "$stage/README.txt"
 say "done: $build/$name.zip ($(du -h "$build/$name.zip" | cut -f1))"
 }
 
-main "$@"
+main "$@"; exit

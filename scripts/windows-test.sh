@@ -103,4 +103,4 @@ echo "Reports: $results"
 }
 }
 
-main "$@"
+main "$@"; exit
