@@ -8,3 +8,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcSchedule) // orvane.schedule: Sequence.lua
 Q_DECLARE_LOGGING_CATEGORY(lcWeather)  // orvane.weather: weathercommon.xml and the model
 Q_DECLARE_LOGGING_CATEGORY(lcUpdate)   // orvane.update: the web check and the update notes
 Q_DECLARE_LOGGING_CATEGORY(lcSettings) // orvane.settings: OrvaneTimer.ini
+Q_DECLARE_LOGGING_CATEGORY(lcNotices)  // orvane.notices: the chime and the voice

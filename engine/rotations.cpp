@@ -9,12 +9,6 @@ namespace
 constexpr quint32 kGateCloses = 546;
 constexpr quint32 kGateOpens = 1626;
 
-struct RotationPlaces {
-    int current = 0;
-    int next = 0;
-    int afterNext = 0;
-};
-
 RotationPlaces placesForDay(quint32 day, int count)
 {
     RotationPlaces places;
@@ -26,14 +20,25 @@ RotationPlaces placesForDay(quint32 day, int count)
 
 } // namespace
 
+RotationPlaces moongatePlaces(int count, quint32 epochSeconds, quint32 gameSeconds)
+{
+    Q_UNUSED(gameSeconds)
+    return placesForDay((epochSeconds - kGateCloses) / kVeldeDaySeconds, count);
+}
+
+RotationPlaces dorrikPlaces(int count, quint32 epochSeconds, quint32 gameSeconds)
+{
+    Q_UNUSED(gameSeconds)
+    return placesForDay(epochSeconds / kVeldeDaySeconds, count);
+}
+
 MoongateLines moongateLines(const QStringList &destinations, quint32 epochSeconds,
                             quint32 gameSeconds)
 {
     MoongateLines lines;
     if (destinations.isEmpty())
         return lines;
-    const quint32 day = (epochSeconds - kGateCloses) / kVeldeDaySeconds;
-    const RotationPlaces at = placesForDay(day, int(destinations.size()));
+    const RotationPlaces at = moongatePlaces(int(destinations.size()), epochSeconds, gameSeconds);
     const quint32 s = gameSeconds;
     if (s > kGateCloses && s <= kGateOpens) {
         lines.current = destinations[at.current] + QStringLiteral(" - 대기 (") +
@@ -55,7 +60,7 @@ DorrikLines dorrikLines(const QStringList &places, quint32 epochSeconds, quint32
     DorrikLines lines;
     if (places.isEmpty())
         return lines;
-    const RotationPlaces at = placesForDay(epochSeconds / kVeldeDaySeconds, int(places.size()));
+    const RotationPlaces at = dorrikPlaces(int(places.size()), epochSeconds, gameSeconds);
     lines.current = places[at.current] + QStringLiteral(" - ") +
                     formatBase60(kVeldeDaySeconds - gameSeconds) + QStringLiteral(" 후 이동");
     lines.next = QStringLiteral("→ ") + places[at.next];

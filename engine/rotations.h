@@ -3,6 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+// The entries of a rotation that the row names at one instant: the present one and the two after
+// it.
+struct RotationPlaces {
+    int current = 0;
+    int next = 0;
+    int afterNext = 0;
+};
+// count > 0; epochSeconds: the corrected clock; gameSeconds: 0..2159 at that same instant.
+RotationPlaces moongatePlaces(int count, quint32 epochSeconds, quint32 gameSeconds);
+RotationPlaces dorrikPlaces(int count, quint32 epochSeconds, quint32 gameSeconds);
+
 // The moongate leads to one destination per Velde day. Its day counts from T - 546, so the
 // destination changes at 06:04 Velde time when the gate closes; it opens again at 18:04.
 struct MoongateLines {

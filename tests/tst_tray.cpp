@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSlider>
 #include <QTest>
 #include <QTextBrowser>
@@ -58,6 +59,7 @@ class TrayTest : public QObject
     void clickThroughFollowsTheTopmostBox();
     void opacityTouchesOnlyTheMainWindow();
     void weatherItemsDriveTheWeatherWindow();
+    void noticeSettingsItemOpensItsWindow();
 
     void updateAnswerOpensTheNotes();
     void noNotesWithoutAnUpdate_data();
@@ -162,8 +164,8 @@ void TrayTest::menuIsBuiltInOrder()
     Widget w;
     auto *menu = w.findChild<QMenu *>("trayMenu");
     QVERIFY(menu);
-    QCOMPARE(texts(menu), QStringList({"타이머 보이기(&S)", "투명 윈도우(&T)", "날씨 윈도우", "---",
-                                       "종료(&X)"}));
+    QCOMPARE(texts(menu), QStringList({"타이머 보이기(&S)", "투명 윈도우(&T)", "날씨 윈도우",
+                                       "알림 설정(&N)...", "---", "종료(&X)"}));
     QMenu *weatherMenu = menu->actions().at(2)->menu();
     QVERIFY(weatherMenu);
     QCOMPARE(texts(weatherMenu),
@@ -524,6 +526,33 @@ void answerWith(LoopbackServer &server, const QByteArray &body)
     UpdateEndpoint::setUrlForTesting(server.url());
 }
 } // namespace
+
+void TrayTest::noticeSettingsItemOpensItsWindow()
+{
+    writeIni("[global]\narbeit=2\nweatherShow=false\n");
+    {
+        Widget w;
+        w.hide();
+        action(w, "noticeSettingsAction")->trigger();
+        QWidget *window = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("noticeSettingsWindow"))
+                window = top;
+        }
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("알림 설정"));
+        window->findChild<QCheckBox *>("chimeCheck")->setChecked(true);
+        // Closing it while the timer sits in the tray leaves the program running.
+        QVERIFY(!window->testAttribute(Qt::WA_QuitOnClose));
+        window->close();
+        QVERIFY(!window->isVisible());
+        // The choice is in the file at once, beside the four kept choices.
+        QSettings file(iniPath(), QSettings::IniFormat);
+        QCOMPARE(file.value("notices/chime").toInt(), 1);
+    }
+    auto settings = openSettings(iniPath());
+    QCOMPARE(readChoices(*settings).arbeit, 2);
+}
 
 void TrayTest::updateAnswerOpensTheNotes()
 {

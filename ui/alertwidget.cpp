@@ -63,8 +63,11 @@ void AlertWidget::showAlert(const QString &text)
     alpha = 255;
     alertTimer.stop();
     alertTimer.start(holdDuration, this);
-    fitToText();
-    renderText();
+    // The same text on screen already has its size and picture; only the hold starts afresh.
+    if (!alreadyShown) {
+        fitToText();
+        renderText();
+    }
     setWindowOpacity(1.0);
     if (!alreadyShown)
         announce(text);

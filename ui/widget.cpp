@@ -4,7 +4,6 @@
 #include "components/orvaneweather.h"
 #include "components/vitrel.h"
 #include "data/sequenceloader.h"
-#include "engine/alerts.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "engine/jobboard.h"
@@ -12,6 +11,7 @@
 #include "engine/weekdayeffects.h"
 #include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
+#include "ui/noticecenter.h"
 #include "ui/updateendpoint.h"
 #include "ui/windowgeometry.h"
 #include "weather/forecast.h"
@@ -116,6 +116,7 @@ Widget::Widget()
     buildValueWidgets();
     buildControls();
     buildTray();
+    noticeCenter = new NoticeCenter(&tables, regionNames, alertPopup, trayIcon, settings, this);
     loadSettings();
 
     setLayout(mainGrid);
@@ -427,10 +428,7 @@ void Widget::updateDorrik()
 
 void Widget::updateAlerts()
 {
-    const QString message =
-        alertMessage(gameSeconds, jobCombo->currentIndex(), tables.arbeitSequence);
-    if (!message.isEmpty())
-        alertPopup->showAlert(message);
+    noticeCenter->tick(realTime, gameSeconds, Clock::now(), jobCombo->currentIndex());
 }
 
 void Widget::mousePressEvent(QMouseEvent *event)

@@ -13,6 +13,7 @@
 class AlertWidget;
 class COrvaneWeather;
 class HttpInformation;
+class NoticeCenter;
 class QAction;
 class QActionGroup;
 class QBoxLayout;
@@ -133,6 +134,8 @@ class Widget : public QWidget
     AlertWidget *alertPopup = nullptr;
     COrvaneWeather *weatherModel = nullptr;
     WeatherWidget *weatherWindow = nullptr;
+    // The notices of the alert step: pop-up, chime, voice, tray tooltip and their settings.
+    NoticeCenter *noticeCenter = nullptr;
     bool transparentNoticePending = true;
     bool dragging = false;
     // What the settings said at start, written back when a box got no items to choose from.

@@ -5,6 +5,7 @@
 #include "components/httpinformation.h"
 #include "components/vitrel.h"
 #include "ui/messageboxes.h"
+#include "ui/noticecenter.h"
 #include "ui/updatewindow.h"
 #include "weather/weatherwidget.h"
 
@@ -64,6 +65,10 @@ void Widget::buildTray()
     trayMenu->addAction(transparentAction);
     QMenu *weatherMenu = trayMenu->addMenu(QStringLiteral("날씨 윈도우"));
     weatherMenu->setObjectName(QStringLiteral("weatherMenu"));
+    trayMenu
+        ->addAction(QStringLiteral("알림 설정(&N)..."), this,
+                    [this] { noticeCenter->showSettingsWindow(); })
+        ->setObjectName(QStringLiteral("noticeSettingsAction"));
     trayMenu->addSeparator();
     trayMenu->addAction(exitAction);
 

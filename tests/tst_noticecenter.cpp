@@ -1,0 +1,303 @@
+#include "components/noticeoutput.h"
+#include "engine/gameclock.h"
+#include "support/recordingnoticeoutput.h"
+#include "ui/alertwidget.h"
+#include "ui/noticecenter.h"
+#include "ui/noticesettingswindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include <memory>
+
+namespace
+{
+
+// Epoch seconds and seconds of the Velde day agree modulo 2160, as in UTC+9.
+constexpr qint64 kDay = 787032;
+const QString kThirty = QStringLiteral("변신시간 30분 전입니다.");
+const QString kTen = QStringLiteral("변신시간 10분 전입니다.");
+
+ArbeitEntry job(const QString &name, int start, int end)
+{
+    ArbeitEntry entry;
+    entry.name = name;
+    entry.start = start;
+    entry.end = end;
+    return entry;
+}
+
+} // namespace
+
+// The alert step as the player meets it: what the pop-up shows, what is heard, what the tray
+// tooltip says, tick by tick.
+class TestNoticeCenter : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void noticesDueTogetherStayTogether_data();
+    void noticesDueTogetherStayTogether();
+    void eachNoticeIsHeardOnce();
+    void noticesDueTogetherAreOneChimeAndOneSentence();
+    void nothingChosenStaysSilent();
+    void weatherAlertReachesThePlayer();
+    void toolTipNamesTheNextNotice_data();
+    void toolTipNamesTheNextNotice();
+    void toolTipCountsDown();
+    void choicesTakeEffectAtOnceAndAreSaved();
+    void testButtonPlaysWhatIsChosen();
+
+  private:
+    // One refresh tick at `ms` milliseconds into Velde second `second` of day kDay + dayOffset.
+    void tickAt(quint32 second, int ms = 0, int jobIndex = 1, qint64 dayOffset = 0);
+    // Two ticks a second from `first` up to, not including, `last`.
+    void tickThrough(quint32 first, quint32 last, int jobIndex = 1);
+
+    ScheduleTables tables;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<AlertWidget> popup;
+    std::unique_ptr<QSystemTrayIcon> tray;
+    std::unique_ptr<NoticeCenter> center;
+    std::shared_ptr<HeardNotices> heard;
+    int outputsMade = 0;
+};
+
+void TestNoticeCenter::init()
+{
+    tables = ScheduleTables();
+    tables.moongateSequence = {QStringLiteral("은모래항"), QStringLiteral("붉은협곡")};
+    tables.dorrikSequence = {QStringLiteral("서리벌"), QStringLiteral("안개늪")};
+    tables.arbeitSequence = {job(QStringLiteral("빵집"), 810, 1350),
+                             job(QStringLiteral("여관"), 495, 900),
+                             job(QStringLiteral("우체국"), 500, 900)};
+    dir = std::make_unique<QTemporaryDir>();
+    settings = std::make_unique<QSettings>(dir->filePath(QStringLiteral("OrvaneTimer.ini")),
+                                           QSettings::IniFormat);
+    popup = std::make_unique<AlertWidget>();
+    tray = std::make_unique<QSystemTrayIcon>();
+    heard = std::make_shared<HeardNotices>();
+    outputsMade = 0;
+    setNoticeOutputForTesting([this] {
+        ++outputsMade;
+        return std::make_unique<RecordingNoticeOutput>(heard);
+    });
+    center = std::make_unique<NoticeCenter>(&tables, QStringList{"서리벌", "달무리숲", "은모래항"},
+                                            popup.get(), tray.get(), settings.get());
+}
+
+void TestNoticeCenter::cleanup()
+{
+    center.reset();
+    popup.reset();
+    tray.reset();
+    settings.reset();
+    dir.reset();
+    setNoticeOutputForTesting({});
+}
+
+void TestNoticeCenter::tickAt(quint32 second, int ms, int jobIndex, qint64 dayOffset)
+{
+    const qint64 epochMs = ((kDay + dayOffset) * kVeldeDaySeconds + second) * 1000 + ms;
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(epochMs, QTimeZone("Asia/Seoul"));
+    center->tick(now, second, now, jobIndex);
+}
+
+void TestNoticeCenter::tickThrough(quint32 first, quint32 last, int jobIndex)
+{
+    for (quint32 s = first; s < last; ++s) {
+        tickAt(s, 0, jobIndex);
+        tickAt(s, 500, jobIndex);
+    }
+}
+
+void TestNoticeCenter::noticesDueTogetherStayTogether_data()
+{
+    QTest::addColumn<int>("jobIndex");
+    QTest::addColumn<quint32>("until");
+    QTest::addColumn<QString>("shown");
+    const QString both = kThirty + QStringLiteral("\n여관 아르바이트가 시작되었습니다.");
+    // The job's second is over at 496, the 30-minute notice's second tick must not cut it off.
+    QTest::newRow("job starts with the notice, at its second") << 1 << 496u << both;
+    QTest::newRow("job starts with the notice, at the notice's repeat") << 1 << 497u << both;
+    QTest::newRow("job starts with the notice, long after") << 1 << 503u << both;
+    QTest::newRow("job starts while the notice is up")
+        << 2 << 501u << kThirty + QStringLiteral("\n우체국 아르바이트가 시작되었습니다.");
+    QTest::newRow("the notice alone") << 0 << 497u << kThirty;
+}
+
+void TestNoticeCenter::noticesDueTogetherStayTogether()
+{
+    QFETCH(int, jobIndex);
+    QFETCH(quint32, until);
+    QFETCH(QString, shown);
+    tickThrough(490, until, jobIndex);
+    QCOMPARE(popup->text(), shown);
+    QCOMPARE(popup->alphaLevel(), 255);
+}
+
+void TestNoticeCenter::eachNoticeIsHeardOnce()
+{
+    NoticeChoices choices;
+    choices.chime = true;
+    choices.chimeVolume = 35;
+    choices.voice = true;
+    choices.voiceVolume = 60;
+    choices.jobLead = {true, 3};
+    center->setChoices(choices);
+    tickThrough(0, kVeldeDaySeconds, 0);
+    const QStringList expected{kThirty, kTen, QStringLiteral("빵집 아르바이트 시작 3분 전입니다."),
+                               QStringLiteral("빵집 아르바이트가 시작되었습니다.")};
+    QCOMPARE(heard->spoken, expected);
+    QCOMPARE(heard->voiceVolumes, QList<int>(4, 60));
+    QCOMPARE(heard->chimeVolumes, QList<int>(4, 35));
+    QCOMPARE(outputsMade, 1);
+}
+
+void TestNoticeCenter::noticesDueTogetherAreOneChimeAndOneSentence()
+{
+    NoticeChoices choices;
+    choices.chime = choices.voice = true;
+    center->setChoices(choices);
+    tickThrough(494, 498, 1);
+    QCOMPARE(heard->chimeVolumes.size(), 1);
+    QCOMPARE(heard->spoken,
+             QStringList{kThirty + QStringLiteral(" 여관 아르바이트가 시작되었습니다.")});
+}
+
+void TestNoticeCenter::nothingChosenStaysSilent()
+{
+    // The timer's own notices, as ever, and nothing of the audio libraries is even made.
+    QStringList shown;
+    for (quint32 s = 0; s < kVeldeDaySeconds; ++s) {
+        for (int ms : {0, 500}) {
+            tickAt(s, ms, 0);
+            if (shown.isEmpty() || shown.last() != popup->text())
+                shown.append(popup->text());
+        }
+    }
+    QCOMPARE(shown, QStringList({QString(), kThirty, kTen,
+                                 QStringLiteral("빵집 아르바이트가 시작되었습니다.")}));
+    QCOMPARE(outputsMade, 0);
+}
+
+void TestNoticeCenter::weatherAlertReachesThePlayer()
+{
+    // Rain in region 3 from the first slot that starts 600 s or more into day kDay + 1.
+    const qint64 dayStart = (kDay + 1) * kVeldeDaySeconds;
+    const qint64 rainFrom = (dayStart + 600 + 1199) / 1200 * 1200;
+    const quint32 due = quint32(rainFrom - 300 - dayStart);
+    center->setWeatherTypeForTesting(
+        [rainFrom](int region, qint64 slot) { return region == 3 && slot >= rainFrom ? 2 : 1; });
+    NoticeChoices choices;
+    choices.voice = true;
+    choices.weatherRegions = {3};
+    choices.weatherRain = true;
+    choices.weatherLeadMinutes = 5;
+    center->setChoices(choices);
+    const QString at = QDateTime::fromSecsSinceEpoch(rainFrom, QTimeZone("Asia/Seoul"))
+                           .toString(QStringLiteral("hh:mm"));
+    const QString text = QStringLiteral("은모래항: %1부터 비가 옵니다.").arg(at);
+    for (quint32 s = due - 50; s < due + 100; ++s) {
+        tickAt(s, 0, 0, 1);
+        tickAt(s, 500, 0, 1);
+        if (s == due - 1)
+            QCOMPARE(popup->text(), QString());
+        if (s == due)
+            QCOMPARE(popup->text(), text);
+    }
+    QCOMPARE(heard->spoken.count(text), 1);
+}
+
+void TestNoticeCenter::toolTipNamesTheNextNotice_data()
+{
+    QTest::addColumn<quint32>("second");
+    QTest::addColumn<bool>("jobLead");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("the 30-minute notice comes") << 400u << false << "(01:35 후): " + kThirty;
+    QTest::newRow("its repeat is no news") << 495u << false << "(00:30 후): " + kTen;
+    QTest::newRow("the job comes")
+        << 700u << false << QStringLiteral("(01:50 후): 빵집 아르바이트가 시작되었습니다.");
+    QTest::newRow("the lead comes first")
+        << 600u << true << QStringLiteral("(00:30 후): 빵집 아르바이트 시작 3분 전입니다.");
+    QTest::newRow("across Velde midnight") << 2000u << false << "(10:55 후): " + kThirty;
+}
+
+void TestNoticeCenter::toolTipNamesTheNextNotice()
+{
+    QFETCH(quint32, second);
+    QFETCH(bool, jobLead);
+    QFETCH(QString, next);
+    NoticeChoices choices;
+    choices.jobLead = {jobLead, 3};
+    center->setChoices(choices);
+    tickAt(second, 0, 0);
+    QCOMPARE(tray->toolTip(), QStringLiteral("Orvane 타이머\n다음 알림 ") + next);
+}
+
+void TestNoticeCenter::toolTipCountsDown()
+{
+    const QString prefix = QStringLiteral("Orvane 타이머\n다음 알림 ");
+    tickAt(400, 0, 0);
+    QCOMPARE(tray->toolTip(), prefix + "(01:35 후): " + kThirty);
+    tickAt(401, 500, 0);
+    QCOMPARE(tray->toolTip(), prefix + "(01:34 후): " + kThirty);
+    tickAt(495, 0, 0);
+    QCOMPARE(tray->toolTip(), prefix + "(00:30 후): " + kTen);
+    // Another job chosen: its start comes first.
+    tickAt(497, 0, 2);
+    QCOMPARE(tray->toolTip(),
+             prefix + QStringLiteral("(00:03 후): 우체국 아르바이트가 시작되었습니다."));
+    // The clock put back a Velde day: the same notice again, counted from there.
+    tickAt(400, 0, 0, -1);
+    QCOMPARE(tray->toolTip(), prefix + "(01:35 후): " + kThirty);
+}
+
+void TestNoticeCenter::choicesTakeEffectAtOnceAndAreSaved()
+{
+    settings->setValue(QStringLiteral("global/arbeit"), 2);
+    settings->sync();
+    center->showSettingsWindow();
+    NoticeSettingsWindow *window = center->settingsWindow();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("알림 설정"));
+
+    window->findChild<QCheckBox *>(QStringLiteral("jobLeadCheck"))->setChecked(true);
+    QVERIFY(center->choices().jobLead.on);
+    tickAt(630, 0, 0);
+    QCOMPARE(popup->text(), QStringLiteral("빵집 아르바이트 시작 3분 전입니다."));
+
+    QSettings reread(settings->fileName(), QSettings::IniFormat);
+    QCOMPARE(readNoticeChoices(reread), center->choices());
+    QCOMPARE(reread.value(QStringLiteral("global/arbeit")).toInt(), 2);
+}
+
+void TestNoticeCenter::testButtonPlaysWhatIsChosen()
+{
+    center->showSettingsWindow();
+    NoticeSettingsWindow *window = center->settingsWindow();
+    auto *button = window->findChild<QPushButton *>(QStringLiteral("testSoundButton"));
+    QVERIFY(!button->isEnabled());
+    window->findChild<QCheckBox *>(QStringLiteral("chimeCheck"))->setChecked(true);
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(heard->chimeVolumes, QList<int>{80});
+    QVERIFY(heard->spoken.isEmpty());
+    window->findChild<QCheckBox *>(QStringLiteral("voiceCheck"))->setChecked(true);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(heard->chimeVolumes.size(), 2);
+    QCOMPARE(heard->spoken.size(), 1);
+}
+
+QTEST_MAIN(TestNoticeCenter)
+#include "tst_noticecenter.moc"

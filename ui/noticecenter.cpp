@@ -1,0 +1,228 @@
+#include "ui/noticecenter.h"
+
+#include "components/noticeoutput.h"
+#include "components/orvaneweather.h"
+#include "data/settingkey.h"
+#include "engine/gameclock.h"
+#include "ui/alertwidget.h"
+#include "ui/noticesettingswindow.h"
+
+#include <QSettings>
+#include <QSystemTrayIcon>
+
+namespace
+{
+
+// Enough to remember every notice of a few minutes, however many the player chose.
+constexpr int kGivenMemory = 64;
+
+QString joinedTexts(const QList<Notice> &notices, const QString &separator)
+{
+    QStringList texts;
+    for (const Notice &n : notices)
+        texts.append(n.text);
+    return texts.join(separator);
+}
+
+} // namespace
+
+NoticeCenter::NoticeCenter(const ScheduleTables *tables, const QStringList &regionNames,
+                           AlertWidget *popup, QSystemTrayIcon *trayIcon, QSettings *settings,
+                           QObject *parent)
+    : QObject(parent), tables(tables), regionNames(regionNames), popup(popup), trayIcon(trayIcon),
+      settings(settings)
+{
+    if (settings)
+        current = readNoticeChoices(*settings);
+    weatherType = [this](int regionId, qint64 slotStart) {
+        return weatherTypeAt(regionId, slotStart);
+    };
+}
+
+NoticeCenter::~NoticeCenter()
+{
+    delete window;
+}
+
+void NoticeCenter::setWeatherTypeForTesting(WeatherType scripted)
+{
+    weatherType = std::move(scripted);
+}
+
+int NoticeCenter::weatherTypeAt(int regionId, qint64 slotStart)
+{
+    std::unique_ptr<COrvaneWeather> &model = weatherModels[regionId];
+    if (!model)
+        model = std::make_unique<COrvaneWeather>(regionId);
+    return COrvaneWeather::getType(model->getWeather(slotStart));
+}
+
+NoticeData NoticeCenter::dataFor(int jobIndex) const
+{
+    NoticeData data;
+    data.tables = tables;
+    data.jobIndex = jobIndex;
+    data.regionNames = regionNames;
+    data.weatherType = weatherType;
+    return data;
+}
+
+void NoticeCenter::tick(const QDateTime &realTime, quint32 gameSeconds, const QDateTime &systemNow,
+                        int jobIndex)
+{
+    NoticeMoment moment;
+    moment.gameSeconds = gameSeconds;
+    moment.epochSeconds = realTime.toSecsSinceEpoch();
+    // Its milliseconds are left on: the notices count whole seconds of it and show whole minutes.
+    moment.weatherNow = systemNow;
+    const NoticeData data = dataFor(jobIndex);
+    const qint64 nowMs = systemNow.toMSecsSinceEpoch();
+
+    show(noticesAt(moment, data, current), nowMs);
+    // Once a second is enough for a countdown in whole seconds.
+    const qint64 second = nowMs / 1000;
+    if (second != toolTipSecond) {
+        toolTipSecond = second;
+        refreshToolTip(moment, data);
+    }
+}
+
+bool NoticeCenter::wasGiven(const Notice &notice) const
+{
+    for (const Notice &n : given) {
+        if (n.isSameNotice(notice))
+            return true;
+    }
+    return false;
+}
+
+void NoticeCenter::show(const QList<Notice> &due, qint64 nowMs)
+{
+    // A notice on screen runs its own course in the pop-up until something falls due again.
+    if (due.isEmpty())
+        return;
+    // Notices whose hold is over leave; so do any from a clock that was put back.
+    onScreen.removeIf([nowMs](const OnScreen &s) {
+        return s.holdUntilMs <= nowMs || s.holdUntilMs > nowMs + kHoldMs;
+    });
+    QList<Notice> fresh;
+    for (const Notice &notice : due) {
+        bool shown = false;
+        for (OnScreen &s : onScreen) {
+            if (s.notice.isSameNotice(notice)) {
+                // The repeat of a notice restarts its own hold, as the pop-up's does.
+                s.holdUntilMs = nowMs + kHoldMs;
+                shown = true;
+            }
+        }
+        if (!shown)
+            onScreen.append({notice, nowMs + kHoldMs});
+        if (!wasGiven(notice)) {
+            given.append(notice);
+            fresh.append(notice);
+        }
+    }
+    while (given.size() > kGivenMemory)
+        given.removeFirst();
+
+    // Every notice still in its hold stays in the text, so the pop-up's fresh hold covers each.
+    QList<Notice> showing;
+    for (const OnScreen &s : std::as_const(onScreen))
+        showing.append(s.notice);
+    if (popup)
+        popup->showAlert(joinedTexts(showing, QStringLiteral("\n")).trimmed());
+    hear(fresh);
+}
+
+void NoticeCenter::hear(const QList<Notice> &fresh)
+{
+    if (fresh.isEmpty() || (!current.chime && !current.voice))
+        return;
+    if (!output)
+        output = makeNoticeOutput();
+    // Notices that come together are one chime and one spoken sentence after the other.
+    if (current.chime)
+        output->playChime(current.chimeVolume);
+    if (current.voice)
+        output->speak(joinedTexts(fresh, QStringLiteral(" ")), current.voiceVolume);
+}
+
+void NoticeCenter::refreshToolTip(const NoticeMoment &moment, const NoticeData &data)
+{
+    if (!trayIcon)
+        return;
+    const qint64 now = moment.epochSeconds;
+    const qint64 weatherOffset = now - moment.weatherNow.toSecsSinceEpoch();
+    const qint64 veldePhase = (now - qint64(moment.gameSeconds)) % kVeldeDaySeconds;
+    const bool stillAhead = next.valid && next.jobIndex == data.jobIndex &&
+                            next.weatherOffset == weatherOffset && next.veldePhase == veldePhase &&
+                            now >= next.lookedUpAt && now < next.dueEpoch;
+    if (!stillAhead) {
+        next = NextNotice();
+        next.valid = true;
+        next.lookedUpAt = now;
+        next.weatherOffset = weatherOffset;
+        next.veldePhase = veldePhase;
+        next.jobIndex = data.jobIndex;
+        // Look again in a minute if nothing at all is coming.
+        next.dueEpoch = now + 60;
+        for (const Notice &n : noticesWithin(moment, data, current, 1, kNextNoticeHorizon)) {
+            // The second half of a notice given now is no news.
+            if (wasGiven(n))
+                continue;
+            next.text = n.text;
+            next.dueEpoch = now + n.secondsAway;
+            break;
+        }
+    }
+    QString text = QStringLiteral("Orvane 타이머");
+    if (!next.text.isEmpty()) {
+        text += QStringLiteral("\n다음 알림 (%1 후): %2")
+                    .arg(formatBase60(quint32(next.dueEpoch - now)), next.text);
+    }
+    if (trayIcon->toolTip() != text)
+        trayIcon->setToolTip(text);
+}
+
+void NoticeCenter::setChoices(const NoticeChoices &choices)
+{
+    if (choices == current)
+        return;
+    current = choices;
+    // The tooltip follows at the next tick.
+    toolTipSecond = -1;
+    next = NextNotice();
+    if (!settings)
+        return;
+    // A file the toolkit could not read is replaced, as the main settings are on exit.
+    settings->allKeys();
+    if (settings->status() == QSettings::FormatError)
+        settings->clear();
+    writeNoticeChoices(*settings, current);
+    saveSettingsFile(*settings);
+}
+
+void NoticeCenter::showSettingsWindow()
+{
+    if (!window) {
+        window = new NoticeSettingsWindow(regionNames);
+        connect(window, &NoticeSettingsWindow::choicesChanged, this, &NoticeCenter::setChoices);
+        connect(window, &NoticeSettingsWindow::testRequested, this, &NoticeCenter::playTest);
+    }
+    window->setChoices(current);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void NoticeCenter::playTest()
+{
+    if (!current.chime && !current.voice)
+        return;
+    if (!output)
+        output = makeNoticeOutput();
+    if (current.chime)
+        output->playChime(current.chimeVolume);
+    if (current.voice)
+        output->speak(QStringLiteral("알림을 이렇게 들려 드립니다."), current.voiceVolume);
+}

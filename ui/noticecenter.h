@@ -1,0 +1,96 @@
+#pragma once
+
+#include "data/noticesettings.h"
+#include "data/scheduletables.h"
+#include "engine/notices.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class AlertWidget;
+class COrvaneWeather;
+class NoticeOutput;
+class NoticeSettingsWindow;
+class QSettings;
+class QSystemTrayIcon;
+
+// Gives the player every notice that falls due, each once: in the pop-up (notices due together
+// are shown together and none is cut short by another's repeat), as a chime and read aloud. Keeps
+// the tray icon's tooltip on the next notice coming, and owns the notice settings window.
+class NoticeCenter : public QObject
+{
+    Q_OBJECT
+  public:
+    // The weather type (0 clear .. 3 thunder) of a region in the slot starting at slotStart.
+    using WeatherType = std::function<int(int regionId, qint64 slotStart)>;
+
+    // Reads the player's choices from `settings` (may be null) and saves them there on change.
+    NoticeCenter(const ScheduleTables *tables, const QStringList &regionNames, AlertWidget *popup,
+                 QSystemTrayIcon *trayIcon, QSettings *settings, QObject *parent = nullptr);
+    ~NoticeCenter() override;
+
+    // One refresh tick: realTime and gameSeconds as the rows use them, systemNow the computer's
+    // own clock (the weather's), jobIndex the job selector's index.
+    void tick(const QDateTime &realTime, quint32 gameSeconds, const QDateTime &systemNow,
+              int jobIndex);
+
+    const NoticeChoices &choices() const { return current; }
+    // Takes effect at the next tick and is saved at once.
+    void setChoices(const NoticeChoices &choices);
+
+    void showSettingsWindow();
+    NoticeSettingsWindow *settingsWindow() const { return window; }
+
+    // Tests script the weather instead of asking the model.
+    void setWeatherTypeForTesting(WeatherType weatherType);
+
+    // How long a notice stays fully visible, as the pop-up holds it.
+    static constexpr qint64 kHoldMs = 8000;
+
+  private:
+    struct OnScreen {
+        Notice notice;
+        qint64 holdUntilMs = 0;
+    };
+
+    NoticeData dataFor(int jobIndex) const;
+    int weatherTypeAt(int regionId, qint64 slotStart);
+    bool wasGiven(const Notice &notice) const;
+    void show(const QList<Notice> &due, qint64 nowMs);
+    void hear(const QList<Notice> &fresh);
+    void refreshToolTip(const NoticeMoment &moment, const NoticeData &data);
+    void playTest();
+
+    const ScheduleTables *tables;
+    QStringList regionNames;
+    QPointer<AlertWidget> popup;
+    QPointer<QSystemTrayIcon> trayIcon;
+    QSettings *settings;
+    NoticeChoices current;
+    WeatherType weatherType;
+    std::map<int, std::unique_ptr<COrvaneWeather>> weatherModels;
+    // Made when the first chime or voice is asked for, so a silent timer never loads audio.
+    std::unique_ptr<NoticeOutput> output;
+    QList<OnScreen> onScreen;
+    // The latest notices given, so a notice repeated over its seconds is heard once.
+    QList<Notice> given;
+    qint64 toolTipSecond = -1;
+    // The next notice as last looked up; it stands until it falls due, the job or the choices
+    // change, or either clock jumps.
+    struct NextNotice {
+        bool valid = false;
+        QString text; // empty when none was found
+        qint64 dueEpoch = 0;
+        qint64 lookedUpAt = 0;
+        qint64 weatherOffset = 0;
+        qint64 veldePhase = 0;
+        int jobIndex = -1;
+    } next;
+    NoticeSettingsWindow *window = nullptr;
+};

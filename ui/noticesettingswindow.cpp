@@ -1,0 +1,225 @@
+#include "ui/noticesettingswindow.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int kRegionColumns = 4;
+
+template <typename T> T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QSlider *volumeSlider(const char *name, const QString &accessibleName)
+{
+    auto *slider = named(new QSlider(Qt::Horizontal), name);
+    slider->setRange(0, 100);
+    slider->setSingleStep(5);
+    slider->setPageStep(10);
+    slider->setAccessibleName(accessibleName);
+    slider->setMinimumWidth(140);
+    return slider;
+}
+
+} // namespace
+
+NoticeSettingsWindow::NoticeSettingsWindow(const QStringList &regionNames, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("noticeSettingsWindow"));
+    setWindowTitle(QStringLiteral("알림 설정"));
+    // A settings window closed while the timer sits in the tray must not end the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    auto *closeButton = named(new QPushButton(QStringLiteral("닫기")), "closeButton");
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildSoundGroup());
+    layout->addWidget(buildExtraGroup());
+    layout->addWidget(buildWeatherGroup(regionNames));
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setChoices(NoticeChoices());
+}
+
+QGroupBox *NoticeSettingsWindow::buildSoundGroup()
+{
+    auto *group = named(new QGroupBox(QStringLiteral("소리와 음성")), "soundGroup");
+    chimeCheck = named(new QCheckBox(QStringLiteral("알림음 울리기")), "chimeCheck");
+    chimeVolume = volumeSlider("chimeVolumeSlider", QStringLiteral("알림음 크기"));
+    voiceCheck = named(new QCheckBox(QStringLiteral("알림 읽어 주기")), "voiceCheck");
+    voiceVolume = volumeSlider("voiceVolumeSlider", QStringLiteral("읽어 주는 목소리 크기"));
+    testButton = named(new QPushButton(QStringLiteral("들어 보기")), "testSoundButton");
+    testButton->setToolTip(QStringLiteral("고른 알림음과 목소리를 지금 들려 줍니다."));
+
+    auto *grid = new QGridLayout(group);
+    grid->addWidget(chimeCheck, 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("크기")), 0, 1);
+    grid->addWidget(chimeVolume, 0, 2);
+    grid->addWidget(voiceCheck, 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("크기")), 1, 1);
+    grid->addWidget(voiceVolume, 1, 2);
+    grid->addWidget(testButton, 2, 0, 1, 3, Qt::AlignRight);
+    grid->setColumnStretch(2, 1);
+
+    for (QCheckBox *check : {chimeCheck, voiceCheck})
+        connect(check, &QCheckBox::toggled, this, &NoticeSettingsWindow::changed);
+    for (QSlider *slider : {chimeVolume, voiceVolume})
+        connect(slider, &QSlider::valueChanged, this, &NoticeSettingsWindow::changed);
+    connect(testButton, &QPushButton::clicked, this, &NoticeSettingsWindow::testRequested);
+    return group;
+}
+
+NoticeSettingsWindow::LeadRow NoticeSettingsWindow::leadRow(const QString &text, const char *name,
+                                                            int maximum)
+{
+    LeadRow row;
+    row.check = named(new QCheckBox(text), (QByteArray(name) + "Check").constData());
+    row.minutes = named(new QSpinBox, (QByteArray(name) + "Spin").constData());
+    row.minutes->setRange(0, maximum);
+    row.minutes->setSuffix(QStringLiteral("분 전"));
+    row.minutes->setAccessibleName(text + QStringLiteral(" 몇 분 전"));
+    connect(row.check, &QCheckBox::toggled, this, &NoticeSettingsWindow::changed);
+    connect(row.minutes, &QSpinBox::valueChanged, this, &NoticeSettingsWindow::changed);
+    return row;
+}
+
+QGroupBox *NoticeSettingsWindow::buildExtraGroup()
+{
+    auto *group = named(new QGroupBox(QStringLiteral("추가 알림")), "extraGroup");
+    jobLead = leadRow(QStringLiteral("아르바이트 시작"), "jobLead", kMaxLeadMinutes);
+    gateOpen = leadRow(QStringLiteral("문게이트 열림"), "gateOpen", kMaxLeadMinutes);
+    gateClose = leadRow(QStringLiteral("문게이트 닫힘"), "gateClose", kMaxLeadMinutes);
+    dorrikMove = leadRow(QStringLiteral("Dorrik 이동"), "dorrikMove", kMaxLeadMinutes);
+
+    auto *grid = new QGridLayout(group);
+    int row = 0;
+    for (const LeadRow &lead : {jobLead, gateOpen, gateClose, dorrikMove}) {
+        grid->addWidget(lead.check, row, 0);
+        grid->addWidget(lead.minutes, row, 1);
+        ++row;
+    }
+    auto *hint = new QLabel(QStringLiteral("아르바이트는 타이머 창에서 고른 것을 알립니다."));
+    hint->setObjectName(QStringLiteral("jobLeadHint"));
+    grid->addWidget(hint, row, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    return group;
+}
+
+QGroupBox *NoticeSettingsWindow::buildWeatherGroup(const QStringList &regionNames)
+{
+    auto *group = named(new QGroupBox(QStringLiteral("날씨 알림")), "weatherGroup");
+    auto *layout = new QVBoxLayout(group);
+
+    layout->addWidget(new QLabel(QStringLiteral("지역")));
+    auto *regions = new QGridLayout;
+    for (int i = 0; i < regionNames.size(); ++i) {
+        auto *check = new QCheckBox(regionNames[i]);
+        check->setObjectName(QStringLiteral("weatherRegionCheck%1").arg(i + 1));
+        regions->addWidget(check, i / kRegionColumns, i % kRegionColumns);
+        connect(check, &QCheckBox::toggled, this, &NoticeSettingsWindow::changed);
+        regionChecks.append(check);
+    }
+    layout->addLayout(regions);
+
+    rainCheck = named(new QCheckBox(QStringLiteral("비")), "weatherRainCheck");
+    thunderCheck = named(new QCheckBox(QStringLiteral("천둥")), "weatherThunderCheck");
+    clearCheck = named(new QCheckBox(QStringLiteral("맑음")), "weatherClearCheck");
+    weatherLead = named(new QSpinBox, "weatherLeadSpin");
+    weatherLead->setRange(0, kMaxWeatherLeadMinutes);
+    weatherLead->setSuffix(QStringLiteral("분 전"));
+    weatherLead->setAccessibleName(QStringLiteral("날씨가 바뀌기 몇 분 전"));
+
+    auto *kinds = new QHBoxLayout;
+    kinds->addWidget(new QLabel(QStringLiteral("날씨")));
+    for (QCheckBox *check : {rainCheck, thunderCheck, clearCheck}) {
+        kinds->addWidget(check);
+        connect(check, &QCheckBox::toggled, this, &NoticeSettingsWindow::changed);
+    }
+    kinds->addStretch();
+    kinds->addWidget(new QLabel(QStringLiteral("시작")));
+    kinds->addWidget(weatherLead);
+    connect(weatherLead, &QSpinBox::valueChanged, this, &NoticeSettingsWindow::changed);
+    layout->addLayout(kinds);
+    return group;
+}
+
+void NoticeSettingsWindow::setChoices(const NoticeChoices &c)
+{
+    filling = true;
+    chimeCheck->setChecked(c.chime);
+    chimeVolume->setValue(c.chimeVolume);
+    voiceCheck->setChecked(c.voice);
+    voiceVolume->setValue(c.voiceVolume);
+    const std::pair<LeadRow *, const LeadNotice *> leads[] = {{&jobLead, &c.jobLead},
+                                                              {&gateOpen, &c.gateOpen},
+                                                              {&gateClose, &c.gateClose},
+                                                              {&dorrikMove, &c.dorrikMove}};
+    for (const auto &[row, lead] : leads) {
+        row->check->setChecked(lead->on);
+        row->minutes->setValue(lead->minutes);
+    }
+    for (int i = 0; i < regionChecks.size(); ++i)
+        regionChecks[i]->setChecked(c.weatherRegions.contains(i + 1));
+    rainCheck->setChecked(c.weatherRain);
+    thunderCheck->setChecked(c.weatherThunder);
+    clearCheck->setChecked(c.weatherClear);
+    weatherLead->setValue(c.weatherLeadMinutes);
+    filling = false;
+    updateEnabled();
+}
+
+NoticeChoices NoticeSettingsWindow::choices() const
+{
+    NoticeChoices c;
+    c.chime = chimeCheck->isChecked();
+    c.chimeVolume = chimeVolume->value();
+    c.voice = voiceCheck->isChecked();
+    c.voiceVolume = voiceVolume->value();
+    c.jobLead = {jobLead.check->isChecked(), jobLead.minutes->value()};
+    c.gateOpen = {gateOpen.check->isChecked(), gateOpen.minutes->value()};
+    c.gateClose = {gateClose.check->isChecked(), gateClose.minutes->value()};
+    c.dorrikMove = {dorrikMove.check->isChecked(), dorrikMove.minutes->value()};
+    for (int i = 0; i < regionChecks.size(); ++i) {
+        if (regionChecks[i]->isChecked())
+            c.weatherRegions.append(i + 1);
+    }
+    c.weatherRain = rainCheck->isChecked();
+    c.weatherThunder = thunderCheck->isChecked();
+    c.weatherClear = clearCheck->isChecked();
+    c.weatherLeadMinutes = weatherLead->value();
+    return c;
+}
+
+void NoticeSettingsWindow::changed()
+{
+    if (filling)
+        return;
+    updateEnabled();
+    Q_EMIT choicesChanged(choices());
+}
+
+void NoticeSettingsWindow::updateEnabled()
+{
+    chimeVolume->setEnabled(chimeCheck->isChecked());
+    voiceVolume->setEnabled(voiceCheck->isChecked());
+    testButton->setEnabled(chimeCheck->isChecked() || voiceCheck->isChecked());
+    for (const LeadRow &lead : {jobLead, gateOpen, gateClose, dorrikMove})
+        lead.minutes->setEnabled(lead.check->isChecked());
+}
