@@ -1,17 +1,44 @@
 #include "app/application.h"
 
+#include "app/autostart.h"
+#include "app/endsignals.h"
+#include "app/singleinstance.h"
 #include "app/translations.h"
+#include "data/datafolders.h"
 #include "ui/widget.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
+
+namespace
+{
+// The tray menu gets the autostart item just above the separator before its exit item.
+void addAutostartToTray(Widget &window)
+{
+    auto *menu = window.findChild<QMenu *>(QStringLiteral("trayMenu"));
+    auto *exit = window.findChild<QAction *>(QStringLiteral("exitAction"));
+    if (!menu)
+        return;
+    QAction *before = exit;
+    const QList<QAction *> items = menu->actions();
+    const qsizetype exitAt = items.indexOf(exit);
+    if (exitAt > 0 && items.at(exitAt - 1)->isSeparator())
+        before = items.at(exitAt - 1);
+    addAutostartItem(menu, before);
+}
+} // namespace
 
 void prepareApplication(QApplication &app)
 {
-    QFontDatabase::addApplicationFont(QStringLiteral("Eunjin.ttf"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+    setFolderPlaces(currentFolderPlaces());
+    QFontDatabase::addApplicationFont(locateDataFile(QStringLiteral("Eunjin.ttf")));
     // Windows outside Korea may lack Gulim, and then set Latin letters in a serif face beside
     // Hangul from whichever font has it. Every Windows since Vista has Malgun Gothic; Debian's
     // Korean font package brings NanumGothic.
@@ -27,10 +54,24 @@ void prepareApplication(QApplication &app)
 
 int runTimer(QApplication &app)
 {
+    // Before anything is read or written: a second start only hands over to the first.
+    SingleInstance instance;
+    if (!instance.claim()) {
+        instance.askRunningToShow();
+        return 0;
+    }
+    // From here on, a shutdown waits for the event loop and so for the settings to be saved.
+    quitOnEndSignals(&instance);
+
     Widget window;
     if (!window.startupOk)
         return 0;
+    addAutostartToTray(window);
+    QObject::connect(&instance, &SingleInstance::showRequested, &window,
+                     [&window] { bringToFront(window); });
     window.show();
     window.activateWindow();
+    // Wherever it first appears, the timer does not start under the weather window.
+    QTimer::singleShot(0, &window, &Widget::keepClearOfWeather);
     return app.exec();
 }

@@ -2,11 +2,12 @@
 
 class QApplication;
 
-// Readies Qt as the timer wants it: the optional font file from the working
-// directory, the application font and style, Korean standard texts, and an explicit end: only
-// the main window's quit question ends the program.
+// Readies the toolkit as the timer wants it: the folders the data files are looked for in, the
+// optional font file, the application font and style, Korean standard texts, and an explicit
+// end: only the main window's quit question ends the program.
 void prepareApplication(QApplication &app);
 
-// Builds the main window and runs the event loop; a failed start returns 0 without showing
-// anything or entering the loop.
+// Builds the main window and runs the event loop. A second start of the same player's timer
+// brings the first one's window to the front and returns 0 at once; a failed start returns 0
+// without showing anything or entering the loop.
 int runTimer(QApplication &app);

@@ -1,5 +1,6 @@
 #include "components/orvaneweather.h"
 
+#include "data/datafolders.h"
 #include "data/logging.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ COrvaneWeather::Climate COrvaneWeather::climate(int regionId)
     std::unique_ptr<Climates> &climates = loadedClimates();
     if (!climates)
         climates = std::make_unique<Climates>(
-            readClimateFile(QStringLiteral("weathercommon.xml")).climates);
+            readClimateFile(locateDataFile(QStringLiteral("weathercommon.xml"))).climates);
     return (*climates)[size_t(regionId - 1)];
 }
 

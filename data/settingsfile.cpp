@@ -1,8 +1,10 @@
 #include "data/settingsfile.h"
 
+#include "data/datafolders.h"
 #include "data/logging.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <variant>
 
@@ -22,8 +24,13 @@ const ChoiceRow kChoiceRows[] = {
 
 QString settingsFilePath()
 {
+    const QString folder = settingsFolder(currentFolderPlaces());
+    // An installed timer keeps its settings in the player's folder, which may not exist yet.
+    if (!QDir().mkpath(folder))
+        qCWarning(lcSettings, "cannot create the settings folder %s; the choices will be lost",
+                  qPrintable(QDir::toNativeSeparators(folder)));
     // A forward slash is a separator on every platform QSettings runs on.
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/OrvaneTimer.ini");
+    return folder + QStringLiteral("/OrvaneTimer.ini");
 }
 
 std::unique_ptr<QSettings> openSettings(const QString &path)

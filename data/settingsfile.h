@@ -27,7 +27,19 @@ inline const BoolSetting weatherShow{"global", "weatherShow", true};
 inline const IntSetting weatherAlign{"global", "weatherAlign", 0};
 } // namespace GlobalKeys
 
-// OrvaneTimer.ini in the executable's directory, whatever the working directory is.
+// The timer window's place and look, in a group of their own. The position is written only by a
+// timer that was shown, so a failed start keeps the place from before.
+namespace WindowKeys
+{
+inline const IntSetting x{"window", "x", 0};
+inline const IntSetting y{"window", "y", 0};
+// The opacity slider's value, 20 (0.20) to 100 (opaque).
+inline const IntSetting opacity{"window", "opacity", 100, 20, 100};
+inline const BoolSetting stayOnTop{"window", "stayOnTop", false};
+} // namespace WindowKeys
+
+// OrvaneTimer.ini in the executable's directory, whatever the working directory is; in the
+// player's settings folder when the executable's directory is not writable (an installed copy).
 QString settingsFilePath();
 
 std::unique_ptr<QSettings> openSettings(const QString &path);

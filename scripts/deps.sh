@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the timer needs to build, run and test, if any is missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config qt6-base-dev
-          qt6-translations-l10n liblua5.1-0-dev fonts-nanum tzdata
+          qt6-translations-l10n liblua5.1-0-dev fonts-nanum tzdata desktop-file-utils appstream
           qt6-multimedia-dev qt6-speech-dev
           qt6-declarative-dev) # the TextToSpeech CMake package needs QmlIntegration from it
 missing=()

@@ -2,6 +2,7 @@
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "tests/support/datafolder.h"
+#include "tests/support/privateruntime.h"
 #include "ui/messageboxes.h"
 #include "ui/widget.h"
 #include "ui/windowgeometry.h"
@@ -194,6 +195,8 @@ void WidgetTest::dataFilesAreLookedUpInTheWorkingDirectory()
 
 void WidgetTest::failedStartNeverEntersTheEventLoop()
 {
+    PrivateRuntime runtime;
+    QVERIFY(runtime.isValid());
     enterDir(false, true);
     bool loopRan = false;
     QTimer::singleShot(0, qApp, [&loopRan] {

@@ -15,10 +15,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QSlider>
 #include <QTest>
@@ -46,8 +48,11 @@ class TrayTest : public QObject
     void settingsAreAppliedAtStart();
     void outOfRangeIndexesLeaveNoSelectionUntilTheFirstTick();
     void choicesAreSavedWhenTheWindowGoes();
-    void onlyTheFourChoicesSurviveARestart();
+    void windowLookSurvivesARestartButNotTheTransparentMode();
+    void windowPlaceSurvivesARestart();
+    void placeOnAScreenThatIsGoneIsBroughtBack();
     void failedStartKeepsEarlierChoices();
+    void weatherWindowComingToTheTimersEdgePushesIt();
 
     void closeQuestion_data();
     void closeQuestion();
@@ -275,7 +280,7 @@ void TrayTest::choicesAreSavedWhenTheWindowGoes()
         QVERIFY2(text.contains(line), line);
 }
 
-void TrayTest::onlyTheFourChoicesSurviveARestart()
+void TrayTest::windowLookSurvivesARestartButNotTheTransparentMode()
 {
     {
         Widget w;
@@ -287,15 +292,51 @@ void TrayTest::onlyTheFourChoicesSurviveARestart()
         action(w, "transparentAction")->trigger();
     }
     Widget again;
-    QCOMPARE(again.windowOpacity(), 1.0);
-    QVERIFY(!again.findChild<QCheckBox *>("topmostCheck")->isChecked());
+    QVERIFY(qAbs(again.windowOpacity() - 0.4) < 0.01);
+    QCOMPARE(again.findChild<QSlider *>("opacitySlider")->value(), 40);
+    QVERIFY(again.findChild<QCheckBox *>("topmostCheck")->isChecked());
+    QVERIFY(hasFlag(&again, Qt::WindowStaysOnTopHint));
     QVERIFY(!action(again, "transparentAction")->isChecked());
     QVERIFY(!hasFlag(&again, Qt::WindowTransparentForInput));
+
+    // The window's own rows stand in a group of their own; "global" keeps its four keys.
+    auto settings = openSettings(iniPath());
+    settings->beginGroup(QStringLiteral("global"));
+    QCOMPARE(settings->childKeys(),
+             (QStringList{"arbeit", "weather", "weatherAlign", "weatherShow"}));
+    settings->endGroup();
+    QCOMPARE(settings->value("window/opacity").toInt(), 40);
+    QCOMPARE(settings->value("window/stayOnTop").toBool(), true);
+}
+
+void TrayTest::windowPlaceSurvivesARestart()
+{
+    writeIni("[global]\nweatherShow=false\n");
+    {
+        Widget w;
+        w.show();
+        w.move(123, 45);
+        // Hidden in the tray at the end, it still has its place.
+        w.hide();
+    }
+    Widget again;
+    QCOMPARE(again.pos(), QPoint(123, 45));
+}
+
+void TrayTest::placeOnAScreenThatIsGoneIsBroughtBack()
+{
+    // Saved on a second monitor far to the right and below, which is not there now.
+    writeIni("[global]\nweatherShow=false\n[window]\nx=5000\ny=3000\n");
+    Widget w;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.contains(QRect(w.pos(), QSize(40, 40))),
+             qPrintable(QStringLiteral("at %1,%2").arg(w.pos().x()).arg(w.pos().y())));
 }
 
 void TrayTest::failedStartKeepsEarlierChoices()
 {
-    writeIni("[global]\narbeit=3\nweather=7\nweatherShow=false\nweatherAlign=1\n");
+    writeIni("[global]\narbeit=3\nweather=7\nweatherShow=false\nweatherAlign=1\n"
+             "[window]\nx=300\ny=200\nopacity=50\n");
     QVERIFY(QFile::remove("weathercommon.xml"));
     {
         Widget w;
@@ -308,6 +349,32 @@ void TrayTest::failedStartKeepsEarlierChoices()
     QCOMPARE(saved.weather, 7);
     QCOMPARE(saved.weatherShow, false);
     QCOMPARE(saved.weatherAlign, 1);
+    QCOMPARE(settings->value("window/x").toInt(), 300);
+    QCOMPARE(settings->value("window/y").toInt(), 200);
+    QCOMPARE(settings->value("window/opacity").toInt(), 50);
+}
+
+void TrayTest::weatherWindowComingToTheTimersEdgePushesIt()
+{
+    writeIni("[global]\nweatherShow=false\nweatherAlign=1\n");
+    Widget w;
+    w.show();
+    w.refresh(); // the window takes its real size
+    const QRect screen = w.screen()->availableGeometry();
+    WeatherWidget *weather = weatherWindow();
+
+    // At the right edge, where the weather window comes up.
+    w.move(screen.right() - w.width() + 1, screen.center().y() - w.height() / 2);
+    action(w, "weatherShowAction")->trigger();
+    QVERIFY(weather->isVisible());
+    QVERIFY(!w.frameGeometry().intersects(weather->frameGeometry()));
+    QCOMPARE(w.frameGeometry().right(), weather->frameGeometry().left() - 1);
+
+    // At the left edge, and the weather window moves there.
+    w.move(screen.left(), w.y());
+    action(w, "alignLeftAction")->trigger();
+    QVERIFY(!w.frameGeometry().intersects(weather->frameGeometry()));
+    QCOMPARE(w.frameGeometry().left(), weather->frameGeometry().right() + 1);
 }
 
 void TrayTest::closeQuestion_data()

@@ -19,6 +19,8 @@ QMessageBox::StandardButton ask(const Request &request)
     QMessageBox box(request.icon, request.title, request.text, request.buttons, request.parent);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
+    if (!request.details.isEmpty())
+        box.setDetailedText(request.details);
     return QMessageBox::StandardButton(box.exec());
 }
 

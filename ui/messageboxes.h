@@ -16,6 +16,8 @@ struct Request {
     QString text;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // Shown behind the box's "details" button when not empty.
+    QString details;
 };
 
 // Shows the box modally and returns the button chosen; Escape or closing the box returns the

@@ -3,6 +3,7 @@
 #include "components/httpinformation.h"
 #include "components/orvaneweather.h"
 #include "components/vitrel.h"
+#include "data/datafolders.h"
 #include "data/sequenceloader.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
@@ -20,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -77,6 +77,12 @@ QLabel *caption(const QString &text)
     return new QLabel(text);
 }
 
+// Behind a start-up error: every folder the data files were looked for in, in order.
+QString foldersLookedIn()
+{
+    return QStringLiteral("찾아본 폴더:\n") + folderListText(dataFolders());
+}
+
 } // namespace
 
 Widget::Widget()
@@ -127,6 +133,8 @@ Widget::Widget()
     setWindowTitle(QStringLiteral("Orvane 타이머 v%1").arg(QStringLiteral(ORVANE_VERSION)));
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    // After the flags, which would undo a restored stay-on-top, and with the grid installed.
+    restoreWindowPlace();
 
     backgroundImage.load(QStringLiteral(":/background.png"));
 
@@ -154,11 +162,11 @@ Widget::~Widget()
 
 void Widget::checkWeatherData()
 {
-    if (!QFileInfo(QString::fromLatin1(kWeatherDataFile)).isFile()) {
+    if (findDataFile(QString::fromLatin1(kWeatherDataFile), dataFolders()).isEmpty()) {
         MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
                            QStringLiteral("날씨파일[weathercommon.xml]이 없습니다.\n"
                                           "프로그램을 실행 할 수 없습니다."),
-                           QMessageBox::Ok, QMessageBox::Ok});
+                           QMessageBox::Ok, QMessageBox::Ok, foldersLookedIn()});
         startupOk = false;
         return;
     }
@@ -167,11 +175,13 @@ void Widget::checkWeatherData()
 
 void Widget::loadSequence()
 {
-    const SequenceFailure failure = loadSequenceFile(QString::fromLatin1(kSequenceFile), tables);
+    const SequenceFailure failure =
+        loadSequenceFile(locateDataFile(QString::fromLatin1(kSequenceFile)), tables);
     if (failure == SequenceFailure::None)
         return;
     MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
-                       sequenceFailureText(failure), QMessageBox::Ok, QMessageBox::Ok});
+                       sequenceFailureText(failure), QMessageBox::Ok, QMessageBox::Ok,
+                       foldersLookedIn()});
     startupOk = false;
     // A file that failed half-way leaves nothing the rows could trust.
     tables = ScheduleTables();
@@ -456,8 +466,10 @@ void Widget::mouseMoveEvent(QMouseEvent *event)
     QScreen *screen = QGuiApplication::screenAt(pointerGlobal);
     if (!screen)
         screen = this->screen();
+    // The weather window is never covered: the timer snaps beside it instead.
+    const QRect weather = weatherWindow->isVisible() ? weatherWindow->frameGeometry() : QRect();
     move(dragTarget(screen->availableGeometry(), geometry(), event->position().toPoint(), pressPos,
-                    pointerGlobal));
+                    pointerGlobal, weather));
 }
 
 void Widget::resizeEvent(QResizeEvent *)

@@ -45,6 +45,9 @@ class Widget : public QWidget
     // The 500 ms tick: every row in order, then the window fits its content.
     void refresh();
 
+    // Moves the shown window beside the shown weather window where the two would overlap.
+    void keepClearOfWeather();
+
   private Q_SLOTS:
     void showTimer();
     void closeTimer();
@@ -72,6 +75,7 @@ class Widget : public QWidget
     void buildControls();
     void buildTray();
     void loadSettings();
+    void restoreWindowPlace();
     void saveSettings();
 
     void updateClock();

@@ -1,12 +1,19 @@
-// The four choices the timer window restores at start and saves when it goes.
+// The choices the timer window restores at start and saves when it goes: the four of the group
+// "global", and the window's own place, opacity and stay-on-top.
 #include "ui/widget.h"
 
 #include "data/logging.h"
+#include "ui/windowgeometry.h"
 #include "weather/weatherwidget.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
+#include <QSlider>
 
 namespace
 {
@@ -19,7 +26,50 @@ void restoreIndex(QComboBox *box, const IntSetting &key, int index)
                               << "names no item of" << box->count() << "- the first is chosen";
     box->setCurrentIndex(index);
 }
+bool hasStoredPosition(const QSettings &settings)
+{
+    return settings.contains(settingPath(WindowKeys::x.group, WindowKeys::x.name)) &&
+           settings.contains(settingPath(WindowKeys::y.group, WindowKeys::y.name));
+}
+
+QList<QRect> availableAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
 } // namespace
+
+void Widget::restoreWindowPlace()
+{
+    // A file that could not be read gives the defaults, as for the four choices.
+    if (!settings || settings->status() != QSettings::NoError)
+        return;
+    opacitySlider->setValue(readSetting(*settings, WindowKeys::opacity));
+    if (readSetting(*settings, WindowKeys::stayOnTop)) {
+        topmostCheck->setChecked(true);
+        toggleTopmost();
+    }
+    // Without a stored place the window manager chooses one, as on the very first run.
+    if (!hasStoredPosition(*settings))
+        return;
+    const QPoint stored(readSetting(*settings, WindowKeys::x),
+                        readSetting(*settings, WindowKeys::y));
+    // The window has not its final size yet; the grid's wish is close enough to keep it on a
+    // screen.
+    const QSize size = mainGrid->sizeHint();
+    const QPoint place = visiblePosition(stored, size, availableAreas());
+    if (place != stored)
+        qCInfo(lcSettings) << "the stored window place" << stored
+                           << "lies off the screens there are now - moved to" << place;
+    QRect weather;
+    if (weatherWindow->isVisible())
+        weather = weatherWindow->frameGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(place);
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    move(clearOfWeather(area, QRect(place, size), weather));
+}
 
 void Widget::loadSettings()
 {
@@ -45,4 +95,14 @@ void Widget::saveSettings()
     choices.weatherShow = weatherShowAction->isChecked();
     choices.weatherAlign = weatherWindow->alignment();
     writeChoices(*settings, choices);
+
+    // A window that never showed (a failed start) has no place of its own: the place, opacity
+    // and stay-on-top of the run before stay as they were.
+    if (!startupOk || !windowHandle())
+        return;
+    writeSetting(*settings, WindowKeys::x, pos().x());
+    writeSetting(*settings, WindowKeys::y, pos().y());
+    writeSetting(*settings, WindowKeys::opacity, opacitySlider->value());
+    writeSetting(*settings, WindowKeys::stayOnTop, topmostCheck->isChecked());
+    saveSettingsFile(*settings);
 }

@@ -7,6 +7,7 @@
 #include "ui/messageboxes.h"
 #include "ui/noticecenter.h"
 #include "ui/updatewindow.h"
+#include "ui/windowgeometry.h"
 #include "weather/weatherwidget.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QScreen>
 #include <QTextBrowser>
 
 namespace
@@ -111,7 +113,7 @@ void Widget::toggleTransparent()
                            QStringLiteral("마우스 동작을 무시하는 투명 윈도우 모드로 실행합니다.\n"
                                           "트레이 메뉴에서 '투명 윈도우' 항목을 다시 선택 "
                                           "하시면 해제됩니다."),
-                           QMessageBox::Ok, QMessageBox::Ok});
+                           QMessageBox::Ok, QMessageBox::Ok, QString()});
         transparentNoticePending = false;
     }
     vitrel->SetTransparent(this, topmostCheck->isChecked(), transparentAction->isChecked());
@@ -123,11 +125,24 @@ void Widget::toggleWeatherShow()
         weatherWindow->show();
     else
         weatherWindow->hide();
+    keepClearOfWeather();
 }
 
 void Widget::toggleWeatherAlign()
 {
     weatherWindow->setAlign(alignLeftAction->isChecked() ? 0 : 1);
+    keepClearOfWeather();
+}
+
+// The weather window never covers the timer: shown or moved onto the timer's edge, it pushes the
+// timer beside it.
+void Widget::keepClearOfWeather()
+{
+    if (!isVisible() || !weatherWindow->isVisible())
+        return;
+    const QScreen *screen = this->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    move(clearOfWeather(available, frameGeometry(), weatherWindow->frameGeometry()));
 }
 
 void Widget::toggleTopmost()

@@ -24,6 +24,80 @@ QPoint dragTarget(const QRect &available, const QRect &geometryBefore,
     return target;
 }
 
+namespace
+{
+// The weather window sits at the left or right edge; which one is told by the side of the area's
+// middle its own middle lies on.
+bool weatherAtRight(const QRect &available, const QRect &weather)
+{
+    return weather.center().x() > available.center().x();
+}
+
+bool besideVertically(const QRect &a, const QRect &b)
+{
+    return a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+} // namespace
+
+QPoint dragTarget(const QRect &available, const QRect &geometryBefore,
+                  const QPoint &pointerInWindow, const QPoint &pressPos,
+                  const QPoint &pointerGlobal, const QRect &weather)
+{
+    QPoint target = dragTarget(available, geometryBefore, pointerInWindow, pressPos, pointerGlobal);
+    if (weather.isNull() || !weather.intersects(available))
+        return target;
+
+    const QRect placed(target, geometryBefore.size());
+    if (!besideVertically(placed, weather))
+        return target;
+    if (weatherAtRight(available, weather)) {
+        // Flush against the weather window: the timer's last column is the one before it.
+        const int flushX = weather.left() - placed.width();
+        if (placed.right() >= weather.left() || weather.left() - 1 - placed.right() < kSnapDistance)
+            target.setX(flushX);
+    } else {
+        const int flushX = weather.right() + 1;
+        if (placed.left() <= weather.right() || placed.left() - weather.right() - 1 < kSnapDistance)
+            target.setX(flushX);
+    }
+    return target;
+}
+
+QPoint clearOfWeather(const QRect &available, const QRect &timer, const QRect &weather)
+{
+    if (weather.isNull() || !timer.intersects(weather))
+        return timer.topLeft();
+    const int x =
+        weatherAtRight(available, weather) ? weather.left() - timer.width() : weather.right() + 1;
+    return QPoint(x, timer.top());
+}
+
+QPoint visiblePosition(const QPoint &stored, const QSize &size, const QList<QRect> &screens)
+{
+    const QRect window(stored, size);
+    const int needWidth = qMin(kMinVisible, size.width());
+    const int needHeight = qMin(kMinVisible, size.height());
+    const QRect *nearest = nullptr;
+    qint64 nearestDistance = 0;
+    for (const QRect &screen : screens) {
+        const QRect shown = window.intersected(screen);
+        if (shown.width() >= needWidth && shown.height() >= needHeight)
+            return stored;
+        const QPoint gap = screen.center() - window.center();
+        const qint64 distance = qint64(gap.x()) * gap.x() + qint64(gap.y()) * gap.y();
+        if (!nearest || distance < nearestDistance) {
+            nearest = &screen;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest)
+        return stored;
+    // Wholly inside that screen; a window larger than the screen keeps its top-left corner on it.
+    const int x = qMax(nearest->left(), qMin(stored.x(), nearest->right() - size.width() + 1));
+    const int y = qMax(nearest->top(), qMin(stored.y(), nearest->bottom() - size.height() + 1));
+    return QPoint(x, y);
+}
+
 std::array<SlicePiece, 9> nineSlicePieces(const QSize &target, const QSize &source, int border)
 {
     const int w = target.width(), h = target.height();

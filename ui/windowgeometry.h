@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
@@ -17,6 +18,27 @@ constexpr int kSnapDistance = 20;
 QPoint dragTarget(const QRect &available, const QRect &geometryBefore,
                   const QPoint &pointerInWindow, const QPoint &pressPos,
                   const QPoint &pointerGlobal);
+
+// Where the dragged window goes when the weather window `weather` stands at an edge of the same
+// area (a null rectangle: not shown): as dragTarget, but wherever the timer would be beside the
+// weather window its edge on that side snaps to the weather window's inner edge, and it never
+// covers the weather window: a position over it is pushed beside it.
+QPoint dragTarget(const QRect &available, const QRect &geometryBefore,
+                  const QPoint &pointerInWindow, const QPoint &pressPos,
+                  const QPoint &pointerGlobal, const QRect &weather);
+
+// Where the timer at `timer` goes when the weather window stands at `weather` (null: not shown)
+// in the area `available`: where it is when they do not overlap; beside the weather window, on
+// the side of the area's middle, when they do.
+QPoint clearOfWeather(const QRect &available, const QRect &timer, const QRect &weather);
+
+// A window needs at least this much of itself on a screen to be found and dragged back.
+constexpr int kMinVisible = 40;
+
+// Where a window of `size` remembered at `stored` goes, given the available areas of the
+// screens there are now: where it was while enough of it shows on one of them; otherwise (its
+// monitor is gone, the resolution shrank) inside the screen nearest to where it was.
+QPoint visiblePosition(const QPoint &stored, const QSize &size, const QList<QRect> &screens);
 
 // The nine pieces of the background: unscaled corners of `border` pixels, stretched edges and
 // centre.

@@ -1,0 +1,63 @@
+#include "app/endsignals.h"
+
+#include "data/logging.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
+#ifdef Q_OS_UNIX
+#include <QSocketNotifier>
+
+#include <array>
+#include <csignal>
+#include <iterator>
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+// Written by the signal handler, read on the GUI thread: the only safe way out of a handler.
+int wakeFds[2] = {-1, -1};
+
+void onEndSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeFds[0], &byte, 1);
+}
+} // namespace
+#endif
+
+void quitOnEndSignals(QObject *owner)
+{
+#ifdef Q_OS_UNIX
+    if (wakeFds[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, wakeFds) != 0) {
+        qCWarning(lcInstance, "cannot watch for the end signals; a shutdown will lose this run's "
+                              "choices");
+        return;
+    }
+    auto *notifier = new QSocketNotifier(wakeFds[1], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(wakeFds[1], &byte, 1);
+        qCDebug(lcInstance, "asked to end by the system");
+        // exit, not quit: quit would first ask the windows, and the timer's asks the player.
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action = {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    static const int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+    auto previous = std::make_shared<std::array<struct sigaction, 3>>();
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+        ::sigaction(kSignals[i], &action, &(*previous)[i]);
+    // Once the owner goes nobody listens any more: the signals do what they did before.
+    QObject::connect(owner, &QObject::destroyed, [previous] {
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &(*previous)[i], nullptr);
+    });
+#else
+    Q_UNUSED(owner)
+#endif
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the timer looks for its files. Everything the answer depends on is in here, so the
+// order can be worked out (and tested) without touching the disk.
+struct FolderPlaces {
+    QString workingFolder;
+    // The player's own data folder first, then the system's data folders (the installed sample
+    // data lies in one of them), as QStandardPaths::AppDataLocation lists them.
+    QStringList appDataFolders;
+    // The sample data installed relative to the executable (<prefix>/share/...), for a copy
+    // installed outside the system's data folders.
+    QString bundledDataFolder;
+    QString executableFolder;
+    bool executableFolderWritable = false;
+    // The player's own settings folder (QStandardPaths::AppConfigLocation).
+    QString configFolder;
+};
+
+// The folders the data files (Sequence.lua, weathercommon.xml, Eunjin.ttf) are looked for in,
+// in order: the working folder, the player's data folder, the installed sample data. Empty and
+// repeated entries are left out.
+QStringList dataFolderCandidates(const FolderPlaces &places);
+
+// The folder of OrvaneTimer.ini: beside the executable when that folder is writable, otherwise
+// the player's settings folder.
+QString settingsFolder(const FolderPlaces &places);
+
+// The places of this run.
+FolderPlaces currentFolderPlaces();
+
+// The first of `folders` that holds a plain file `fileName`, as a path; empty when none does.
+QString findDataFile(const QString &fileName, const QStringList &folders);
+
+// The folders of this run in the order they are looked in, for the player's eyes: one native
+// path a line.
+QString folderListText(const QStringList &folders);
+
+// The places of this run, set once at start; until then the working folder alone is looked in.
+void setFolderPlaces(const FolderPlaces &places);
+// The data folders of this run, with the working folder as it is now.
+QStringList dataFolders();
+
+// `fileName` in the first data folder that holds it; the bare name (the working folder) when
+// none does.
+QString locateDataFile(const QString &fileName);
