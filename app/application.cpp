@@ -39,6 +39,11 @@ void prepareApplication(QApplication &app)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
     setFolderPlaces(currentFolderPlaces());
     QFontDatabase::addApplicationFont(locateDataFile(QStringLiteral("Eunjin.ttf")));
+    // Windows outside Korea may lack Gulim, and then set Latin letters in a serif face beside
+    // Hangul from whichever font has it. Every Windows since Vista has Malgun Gothic; Debian's
+    // Korean font package brings NanumGothic.
+    QFont::insertSubstitutions(QStringLiteral("Gulim"),
+                               {QStringLiteral("Malgun Gothic"), QStringLiteral("NanumGothic")});
     QApplication::setFont(QFont(QStringLiteral("Gulim"), 9));
     // Styles that no longer ship leave the platform's default in place.
     if (QStyle *style = QStyleFactory::create(QStringLiteral("cleanlooks")))

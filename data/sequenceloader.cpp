@@ -1,6 +1,7 @@
 #include "data/sequenceloader.h"
 
 #include "data/logging.h"
+#include "data/textdecoding.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QTextCodec>
 
 #include <lua.hpp>
 
@@ -87,20 +87,15 @@ struct StateHolder {
 // ---- Texts and where they are ----
 
 // Bytes in the file's declared encoding, decoded, and whether they really were that encoding.
-// Some codecs count what they could not decode, others put U+FFFD in its place.
 struct DecodedText {
     QString text;
     bool valid = true;
 };
 
-DecodedText decodeText(QTextCodec *codec, const char *bytes, size_t length)
+DecodedText decodeText(const TextDecoder &decoder, const char *bytes, size_t length)
 {
-    QTextCodec::ConverterState state;
     DecodedText decoded;
-    decoded.text = codec->toUnicode(bytes, int(length), &state);
-    const bool replaced = decoded.text.contains(QChar::ReplacementCharacter) &&
-                          !QByteArrayView(bytes, qsizetype(length)).contains("\xEF\xBF\xBD");
-    decoded.valid = state.invalidChars == 0 && state.remainingChars == 0 && !replaced;
+    decoded.text = decoder.decode(QByteArrayView(bytes, qsizetype(length)), &decoded.valid);
     return decoded;
 }
 
@@ -116,9 +111,9 @@ bool isAscii(QByteArrayView bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
 }
 
-bool isUtf8Codec(QTextCodec *codec)
+bool isUtf8Name(const QByteArray &name)
 {
-    return codec->mibEnum() == 106;
+    return QStringConverter::encodingForName(name.constData()) == QStringConverter::Utf8;
 }
 
 // A Lua message quotes the file's own bytes ("near '은빛'"): shown as UTF-8 when they are, else
@@ -127,9 +122,8 @@ QString messageText(const QByteArray &bytes)
 {
     if (isValidUtf8(bytes))
         return QString::fromUtf8(bytes);
-    if (QTextCodec *korean = QTextCodec::codecForName("CP949"))
-        return korean->toUnicode(bytes);
-    return QString::fromLatin1(bytes);
+    const TextDecoder korean("CP949");
+    return korean.isValid() ? korean.decode(bytes) : QString::fromLatin1(bytes);
 }
 
 int lineAt(const QByteArray &source, qsizetype position)
@@ -152,12 +146,12 @@ int lineOfText(const QByteArray &source, const QByteArray &text)
     return at >= 0 ? lineAt(source, at) : 0;
 }
 
-// The first line whose bytes are not in `codec`'s encoding; 0 when every line is.
-int firstLineNotIn(QTextCodec *codec, const QByteArray &source)
+// The first line whose bytes are not in `decoder`'s encoding; 0 when every line is.
+int firstLineNotIn(const TextDecoder &decoder, const QByteArray &source)
 {
     int line = 1;
     for (const QByteArray &bytes : source.split('\n')) {
-        if (!decodeText(codec, bytes.constData(), size_t(bytes.size())).valid)
+        if (!decodeText(decoder, bytes.constData(), size_t(bytes.size())).valid)
             return line;
         ++line;
     }
@@ -216,7 +210,8 @@ QString encodingHint(const QByteArray &bytes)
 {
     if (isValidUtf8(bytes))
         return QStringLiteral("파일이 UTF-8로 저장되어 있다면 encoding = \"UTF-8\"로 바꾸세요.");
-    if (QTextCodec *korean = QTextCodec::codecForName("CP949")) {
+    const TextDecoder korean("CP949");
+    if (korean.isValid()) {
         if (decodeText(korean, bytes.constData(), size_t(bytes.size())).valid)
             return QStringLiteral(
                 "파일이 CP949(EUC-KR)로 저장되어 있다면 encoding = \"CP949\"로 바꾸세요.");
@@ -389,25 +384,25 @@ QByteArray cutAtZero(const char *bytes, size_t length)
 // leaves in its read record, which lives outside the protected call.
 
 struct EncodingRead {
-    QTextCodec *codec = nullptr;
+    TextDecoder decoder;
     int type = LUA_TNIL;
     QByteArray name;
 };
 
-void lookUpCodec(EncodingRead &read, int type, const char *name)
+void lookUpDecoder(EncodingRead &read, int type, const char *name)
 {
     read.type = type;
     if (!name)
         return;
     read.name = name;
-    read.codec = QTextCodec::codecForName(name);
+    read.decoder = TextDecoder(name);
 }
 
 int readEncodingProtected(lua_State *state)
 {
     auto *read = static_cast<EncodingRead *>(lua_touserdata(state, 1));
     lua_getfield(state, LUA_GLOBALSINDEX, "encoding");
-    lookUpCodec(*read, lua_type(state, -1), lua_tostring(state, -1));
+    lookUpDecoder(*read, lua_type(state, -1), lua_tostring(state, -1));
     return 0;
 }
 
@@ -419,12 +414,12 @@ struct EntryProblem {
 };
 
 struct StringListRead {
-    StringListRead(const char *key, QTextCodec *codec, QStringList *list)
-        : key(key), codec(codec), list(list)
+    StringListRead(const char *key, const TextDecoder *decoder, QStringList *list)
+        : key(key), decoder(decoder), list(list)
     {
     }
     const char *key;
-    QTextCodec *codec;
+    const TextDecoder *decoder;
     QStringList *list;
     qint64 budget = kListByteLimit;
     int type = LUA_TNIL; // of the global
@@ -441,7 +436,7 @@ Append appendText(StringListRead &read, const EntryKey &key, const char *bytes, 
         return Append::TooLarge;
     }
     const QByteArray cut = cutAtZero(bytes, length);
-    const DecodedText decoded = decodeText(read.codec, cut.constData(), size_t(cut.size()));
+    const DecodedText decoded = decodeText(*read.decoder, cut.constData(), size_t(cut.size()));
     if (!decoded.valid) {
         read.problem = {QStringLiteral("%1의 %2").arg(QLatin1String(read.key), entryText(key)), cut,
                         true};
@@ -484,8 +479,10 @@ int readStringListProtected(lua_State *state)
 }
 
 struct ArbeitRead {
-    ArbeitRead(QTextCodec *codec, QList<ArbeitEntry> *list) : codec(codec), list(list) {}
-    QTextCodec *codec;
+    ArbeitRead(const TextDecoder *decoder, QList<ArbeitEntry> *list) : decoder(decoder), list(list)
+    {
+    }
+    const TextDecoder *decoder;
     QList<ArbeitEntry> *list;
     qint64 budget = kListByteLimit;
     int type = LUA_TNIL; // of the global
@@ -522,7 +519,7 @@ bool startJob(ArbeitRead &read, const char *name, size_t length)
         return false;
     }
     const QByteArray cut = cutAtZero(name, length);
-    const DecodedText decoded = decodeText(read.codec, cut.constData(), size_t(cut.size()));
+    const DecodedText decoded = decodeText(*read.decoder, cut.constData(), size_t(cut.size()));
     if (!decoded.valid) {
         read.problem = {QStringLiteral("%1의 이름(n)").arg(jobText(read)), cut, true};
         return false;
@@ -654,12 +651,12 @@ bool runProtected(lua_State *state, lua_CFunction reader, void *read, QByteArray
 }
 
 // Where an entry's text is in the file, and which encoding it looks like instead.
-QString encodingProblem(const EntryProblem &problem, QTextCodec *codec, const QByteArray &declared,
-                        const QByteArray &source)
+QString encodingProblem(const EntryProblem &problem, const TextDecoder &decoder,
+                        const QByteArray &declared, const QByteArray &source)
 {
     int line = lineOfText(source, problem.bytes);
     if (line == 0)
-        line = firstLineNotIn(codec, source);
+        line = firstLineNotIn(decoder, source);
     const QString where =
         line > 0 ? QStringLiteral("%1(%2)").arg(lineText(line), problem.text) : problem.text;
     return QStringLiteral("%1의 글자가 encoding = \"%2\"에 맞지 않습니다.\n%3")
@@ -736,7 +733,7 @@ SequenceFailure loadSource(QByteArray source, ScheduleTables &tables, QString &w
         why = QStringLiteral("encoding을 읽을 수 없습니다.");
         return SequenceFailure::FileInvalid;
     }
-    if (!encoding.codec) {
+    if (!encoding.decoder.isValid()) {
         if (encoding.type == LUA_TNIL)
             why = QStringLiteral("encoding이 없습니다. 파일 첫머리에 encoding = \"UTF-8\"처럼 "
                                  "파일을 저장한 인코딩을 적으세요.");
@@ -749,10 +746,10 @@ SequenceFailure loadSource(QByteArray source, ScheduleTables &tables, QString &w
                       .arg(messageText(encoding.name));
         return SequenceFailure::NoEncoding;
     }
-    QTextCodec *codec = encoding.codec;
+    const TextDecoder &decoder = encoding.decoder;
     // Korean saved as UTF-8 is never valid in the Korean code page's multi-byte form, and
     // the other way round: a UTF-8 file that says otherwise is a file with the wrong line.
-    if (!isUtf8Codec(codec) && !isAscii(source) && isValidUtf8(source)) {
+    if (!isUtf8Name(encoding.name) && !isAscii(source) && isValidUtf8(source)) {
         why = QStringLiteral("%1의 글자가 encoding = \"%2\"에 맞지 않습니다.\n파일이 UTF-8로 "
                              "저장되어 있습니다. encoding = \"UTF-8\"로 바꾸세요.")
                   .arg(lineText(firstNonAsciiLine(source)), messageText(encoding.name));
@@ -773,13 +770,13 @@ SequenceFailure loadSource(QByteArray source, ScheduleTables &tables, QString &w
         EntryProblem problem;
         bool ok = false;
         if (slot.list) {
-            StringListRead read{slot.key, codec, slot.list};
+            StringListRead read{slot.key, &decoder, slot.list};
             ok = runProtected(state, readStringListProtected, &read, &error);
             slot.type = read.type;
             slot.empty = slot.list->isEmpty();
             problem = read.problem;
         } else {
-            ArbeitRead read{codec, &tables.arbeitSequence};
+            ArbeitRead read{&decoder, &tables.arbeitSequence};
             ok = runProtected(state, readArbeitListProtected, &read, &error);
             slot.type = read.type;
             slot.empty = tables.arbeitSequence.isEmpty();
@@ -791,7 +788,7 @@ SequenceFailure loadSource(QByteArray source, ScheduleTables &tables, QString &w
         if (ok)
             continue;
         if (problem.badEncoding) {
-            why = encodingProblem(problem, codec, encoding.name, source);
+            why = encodingProblem(problem, decoder, encoding.name, source);
             return SequenceFailure::NoEncoding;
         }
         const int line = problem.bytes.isNull() ? 0 : lineOfText(source, problem.bytes);
@@ -841,19 +838,20 @@ std::optional<int> veldeTimeSeconds(const QByteArray &text)
     return (3 * minute + 1) / 2; // ceil(3m / 2): minute 1 begins at second 2, not 1.5
 }
 
-bool readStringList(lua_State *state, const char *key, QTextCodec *codec, QStringList &list,
-                    QString *problem)
+bool readStringList(lua_State *state, const char *key, const TextDecoder &decoder,
+                    QStringList &list, QString *problem)
 {
-    StringListRead read{key, codec, &list};
+    StringListRead read{key, &decoder, &list};
     const bool ok = runProtected(state, readStringListProtected, &read);
     if (problem)
         *problem = read.problem.text;
     return ok;
 }
 
-bool readArbeitList(lua_State *state, QTextCodec *codec, QList<ArbeitEntry> &list, QString *problem)
+bool readArbeitList(lua_State *state, const TextDecoder &decoder, QList<ArbeitEntry> &list,
+                    QString *problem)
 {
-    ArbeitRead read{codec, &list};
+    ArbeitRead read{&decoder, &list};
     const bool ok = runProtected(state, readArbeitListProtected, &read);
     if (problem)
         *problem = read.problem.text.isEmpty() && !ok ? jobText(read) : read.problem.text;

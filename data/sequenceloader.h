@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class QTextCodec;
+class TextDecoder;
 struct lua_State;
 
 enum class SequenceFailure { None, FileInvalid, NoEncoding, ContentMissing };
@@ -35,17 +35,17 @@ QString sequenceFailureText(SequenceFailure failure);
 std::optional<int> veldeTimeSeconds(const QByteArray &text);
 
 // Appends the values of the global table `key` (raw access, traversal order, keys ignored) as
-// text decoded with `codec`; a value that is neither string nor number gives an empty text, and
+// text decoded with `decoder`; a value that is neither string nor number gives an empty text, and
 // a global that is not a table gives nothing. Every Lua access runs protected: false when one
 // raised (out of memory), the list is too large to be a schedule or a text does not match the
-// codec, with `problem` saying which entry; the list may then be partly filled.
-bool readStringList(lua_State *state, const char *key, QTextCodec *codec, QStringList &list,
-                    QString *problem = nullptr);
+// encoding, with `problem` saying which entry; the list may then be partly filled.
+bool readStringList(lua_State *state, const char *key, const TextDecoder &decoder,
+                    QStringList &list, QString *problem = nullptr);
 
 // Appends one job per element of the global `arbeitSequence`, read from its fields n, s and e
 // (ordinary access, so metamethods apply). A time is a number (a numeric string converts, a
 // missing or non-numeric value gives 0) or a Velde time "HH:MM". False, with `problem` naming
 // the job and the field, when an element is not a table, reading it raised, a name does not
-// match the codec or a time is any other text.
-bool readArbeitList(lua_State *state, QTextCodec *codec, QList<ArbeitEntry> &list,
+// match the encoding or a time is any other text.
+bool readArbeitList(lua_State *state, const TextDecoder &decoder, QList<ArbeitEntry> &list,
                     QString *problem = nullptr);

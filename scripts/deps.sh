@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the timer needs to build, run and test, if any is missing.
 set -euo pipefail
-packages=(build-essential cmake pkg-config qt6-base-dev qt6-5compat-dev
+packages=(build-essential cmake pkg-config qt6-base-dev
           qt6-translations-l10n liblua5.1-0-dev fonts-nanum tzdata desktop-file-utils appstream
           python3-icalendar
           clang libclang-rt-14-dev clang-format

@@ -1,5 +1,7 @@
 #include "ui/alertwidget.h"
 
+#include "app/application.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -71,7 +73,12 @@ class TestAlertWidget : public QObject
     Q_OBJECT
 
   private slots:
-    void initTestCase() { forwardMessage = qInstallMessageHandler(dropOpacityWarning); }
+    void initTestCase()
+    {
+        forwardMessage = qInstallMessageHandler(dropOpacityWarning);
+        // The fonts the program starts with, so that text is measured as the player sees it.
+        prepareApplication(*qApp);
+    }
     void cleanupTestCase() { qInstallMessageHandler(forwardMessage); }
     void geometry_data();
     void geometry();
@@ -282,8 +289,10 @@ void TestAlertWidget::joinedNoticesKeepAGap()
     popup.showAlert(first + QLatin1Char('\n') + second);
     QCOMPARE(popup.text(), first + QLatin1Char('\n') + second);
     const QFontMetrics metrics(popup.font());
-    QVERIFY(popup.width() - 14 >= metrics.boundingRect(first + second).width() +
-                                      metrics.horizontalAdvance(QStringLiteral("  ")));
+    const int joined = metrics.boundingRect(first + second).width() +
+                       metrics.horizontalAdvance(QStringLiteral("  "));
+    QVERIFY2(popup.width() - 14 >= joined,
+             qPrintable(QStringLiteral("pop-up %1 wide, text %2").arg(popup.width()).arg(joined)));
     QCOMPARE(alertDisplayText(first + QLatin1Char('\n') + second),
              first + QStringLiteral("   ") + second);
 }

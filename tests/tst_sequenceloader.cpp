@@ -1,4 +1,5 @@
 #include "data/sequenceloader.h"
+#include "data/textdecoding.h"
 #include "engine/gameclock.h"
 #include "support/collidingstrings.h"
 
@@ -6,7 +7,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextCodec>
 
 #include <lua.hpp>
 
@@ -49,11 +49,6 @@ QByteArray scheduleSource(const QList<QByteArray> &edits = {})
             lines.append(edit);
     }
     return lines.join('\n') + '\n';
-}
-
-QByteArray inCp949(const char *utf8)
-{
-    return QTextCodec::codecForName("CP949")->fromUnicode(QString::fromUtf8(utf8));
 }
 
 QString fixture(const char *name)
@@ -207,12 +202,12 @@ void TestSequenceLoader::reasons_data()
     QTest::newRow("encoding is a table")
         << scheduleSource({"1:encoding = {}"}) << encoding << QStringList{"표"};
     QTest::newRow("CP949 text in a file that says UTF-8")
-        << scheduleSource({"11:dorrikSequence = { \"" + inCp949("풍차 앞") + "\" }"}) << encoding
+        << scheduleSource({"11:dorrikSequence = { \"\xC7\xB3\xC2\xF7 \xBE\xD5\" }"}) << encoding
         << QStringList{"11번째 줄", "dorrikSequence의 1번째 항목", "encoding = \"UTF-8\"",
                        "encoding = \"CP949\""};
     QTest::newRow("CP949 job name in a file that says UTF-8")
-        << scheduleSource({"6:    { n = \"" + inCp949("여관") + "\", s = 1620, e = 2115 },"})
-        << encoding << QStringList{"6번째 줄", "arbeitSequence의 2번째 항목", "이름(n)"};
+        << scheduleSource({"6:    { n = \"\xBF\xA9\xB0\xFC\", s = 1620, e = 2115 },"}) << encoding
+        << QStringList{"6번째 줄", "arbeitSequence의 2번째 항목", "이름(n)"};
     QTest::newRow("UTF-8 file that says CP949")
         << scheduleSource({"1:encoding = \"CP949\""}) << encoding
         << QStringList{"2번째 줄", "encoding = \"CP949\"", "encoding = \"UTF-8\""};
@@ -429,9 +424,6 @@ void TestSequenceLoader::koreanEncodings()
 {
     QFETCH(QString, path);
     QFETCH(QString, place);
-    if (QByteArray(QTest::currentDataTag()).startsWith("codec named") &&
-        !QTextCodec::codecForName("5601"))
-        QSKIP("this build's codecs know no numeric name for the Korean code page");
     ScheduleTables tables;
     QCOMPARE(loadSequenceFile(path, tables), SequenceFailure::None);
     QCOMPARE(tables.moongateSequence, QStringList({"은빛호수", "바람언덕"}));
@@ -555,7 +547,7 @@ void TestSequenceLoader::jobElementRaisingIsReported()
     lua_setglobal(state, "arbeitSequence");
 
     QList<ArbeitEntry> jobs;
-    QVERIFY(!readArbeitList(state, QTextCodec::codecForName("UTF-8"), jobs));
+    QVERIFY(!readArbeitList(state, TextDecoder("UTF-8"), jobs));
     QCOMPARE(lua_gettop(state), 0); // nothing left behind for the next reader
 }
 
@@ -574,7 +566,7 @@ void TestSequenceLoader::jobFieldsGoThroughMetamethods()
     lua_settop(state, 0);
 
     QList<ArbeitEntry> jobs;
-    QVERIFY(readArbeitList(state, QTextCodec::codecForName("UTF-8"), jobs));
+    QVERIFY(readArbeitList(state, TextDecoder("UTF-8"), jobs));
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(jobs[0].name, QStringLiteral("Y"));
     QCOMPARE(jobs[0].start, 12);
@@ -595,7 +587,7 @@ void TestSequenceLoader::listsAreReadRaw()
     lua_settop(state, 0);
 
     QStringList list;
-    QVERIFY(readStringList(state, "moongateSequence", QTextCodec::codecForName("UTF-8"), list));
+    QVERIFY(readStringList(state, "moongateSequence", TextDecoder("UTF-8"), list));
     QVERIFY(list.isEmpty());
 }
 

@@ -19,10 +19,11 @@ Q_DECLARE_METATYPE(StoredChoices)
 
 namespace
 {
+// Text mode: on Windows QSettings ends its lines with "\r\n", as Notepad wants them.
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     return file.readAll();
 }
