@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTest>
 #include <QTimeZone>
@@ -183,16 +184,31 @@ void WidgetTest::bothDataFilesBadShowTwoBoxesInOrder()
 
 void WidgetTest::dataFilesAreLookedUpInTheWorkingDirectory()
 {
-    // Beside the executable but not in the working directory: still missing.
     const QString besideExe = QCoreApplication::applicationDirPath() + "/weathercommon.xml";
+    // Left behind, the file would feed every later start, and one of them waits in its loop.
+    const auto removeBesideExe = qScopeGuard([&besideExe] { QFile::remove(besideExe); });
+    QFile::remove(besideExe);
     QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DIR "/weathercommon.xml"), besideExe));
     enterDir(false, true);
     {
         Widget w;
+#ifdef Q_OS_WIN
+        // The executable's folder is one of the data folders on Windows: the zip brings the
+        // sample data there.
+        QVERIFY(w.startupOk);
+#else
+        // Beside the executable but not in the working directory: still missing.
         QVERIFY(!w.startupOk);
+#endif
     }
-    QFile::remove(besideExe);
 
+    // The working directory comes first: a broken file beside the executable is never read.
+    QVERIFY(QFile::remove(besideExe));
+    {
+        QFile broken(besideExe);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        QVERIFY(broken.write("<weather") > 0);
+    }
     enterDir(true, true);
     Widget w;
     QVERIFY(w.startupOk);

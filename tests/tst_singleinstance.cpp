@@ -3,6 +3,7 @@
 // as separate processes, in a private runtime, home and working folder of their own.
 #include "app/singleinstance.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,14 @@
 namespace
 {
 const QByteArray kHandedOver = "a second start asked for the window";
+#ifdef Q_OS_WIN
+// On Windows the timer locks in the player's temporary folder, listens on a pipe named after the
+// profile folder, needs the DLLs and plug-ins beside the build's executable, and is ended with
+// WM_CLOSE rather than SIGTERM: the timer started as a process cannot be moved into a private
+// folder there, so those tests run where the runtime folder can be.
+const char *const kNotRedirectable =
+    "the timer's lock, pipe and runtime cannot be moved into a private folder on Windows";
+#endif
 } // namespace
 
 class SingleInstanceTest : public QObject
@@ -106,6 +115,9 @@ class SingleInstanceTest : public QObject
 
     void secondStartHandsOverAndEnds()
     {
+#ifdef Q_OS_WIN
+        QSKIP(kNotRedirectable);
+#endif
         QProcess *first = startTimer();
         QVERIFY(waitUntilListening());
 
@@ -123,6 +135,9 @@ class SingleInstanceTest : public QObject
 
     void killedTimerDoesNotBlockTheNextStart()
     {
+#ifdef Q_OS_WIN
+        QSKIP(kNotRedirectable);
+#endif
         QProcess *killed = startTimer();
         QVERIFY(waitUntilListening());
         killed->kill();
@@ -144,6 +159,9 @@ class SingleInstanceTest : public QObject
 
     void timerEndedByTheSystemSavesItsChoices()
     {
+#ifdef Q_OS_WIN
+        QSKIP(kNotRedirectable);
+#endif
         QProcess *timer = startTimer();
         QVERIFY(waitUntilListening());
         // As at shutdown: SIGTERM, then the timer has a moment to go.
@@ -164,7 +182,12 @@ class SingleInstanceTest : public QObject
     {
         // A lock file as a timer leaves it, naming a process that has ended.
         QProcess ended;
+#ifdef Q_OS_WIN
+        // There is no sleep on Windows; this program lists its tests and ends.
+        ended.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
+#else
         ended.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
+#endif
         QVERIFY(ended.waitForStarted(10000));
         const qint64 deadPid = ended.processId();
         QVERIFY(ended.waitForFinished(10000));
