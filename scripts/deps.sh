@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the timer needs to build, run and test, if any is missing.
+# Packages named as arguments are installed too; with --only, just those (for the scripts that
+# need other tools: the Windows build, the idle-cost comparison).
 set -euo pipefail
-packages=(build-essential cmake pkg-config qt6-base-dev
+if [ "${1:-}" = "--only" ]; then
+    shift
+    packages=("$@")
+else
+    packages=(build-essential cmake pkg-config qt6-base-dev
           qt6-translations-l10n liblua5.1-0-dev fonts-nanum tzdata desktop-file-utils appstream
           python3-icalendar
           clang libclang-rt-14-dev clang-format
           qt6-multimedia-dev qt6-speech-dev
-          qt6-declarative-dev) # the TextToSpeech CMake package needs QmlIntegration from it
+          qt6-declarative-dev # the TextToSpeech CMake package needs QmlIntegration from it
+          "$@")
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

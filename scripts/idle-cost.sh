@@ -25,18 +25,7 @@ DISPLAY_NAME=${IDLE_COST_DISPLAY:-:97}
 BUILD_DIR=${BUILD_DIR:-build-idle}
 
 # --- what the comparison needs beyond the build -------------------------------------------
-bash scripts/deps.sh
-packages=(xvfb x11-utils libx11-dev libxdamage-dev linux-perf)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    SUDO=""
-    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-    $SUDO apt-get update
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+bash scripts/deps.sh xvfb x11-utils libx11-dev libxdamage-dev linux-perf
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

@@ -31,15 +31,8 @@ say() { printf '[windows-build %4ss] %s\n' "$(($(date +%s) - started))" "$*"; }
 packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           mingw-w64-tools wine64 wine dpkg-dev cmake ninja-build perl python3 zip
           qt6-base-dev qt6-base-dev-tools qt6-translations-l10n)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    say "installing ${missing[*]}"
-    $SUDO apt-get update
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+say "checking packages"
+bash "$repo/scripts/deps.sh" --only "${packages[@]}"
 
 # The Windows Qt is built from the very source of the host's Qt, whose tools (moc, rcc, uic)
 # it borrows; the two must be the same version.
