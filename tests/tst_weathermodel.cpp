@@ -1,4 +1,5 @@
 #include "components/orvaneweather.h"
+#include "support/climatetext.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,23 +19,6 @@ constexpr qint64 kSlot = COrvaneWeather::kSlotSeconds;
 // 2024-03-01 00:00:00 UTC, a slot start.
 constexpr qint64 kMarch2024 = 1709251200;
 const char kMissing[] = "weathercommon.xml is missing; the built-in climates are used";
-
-QString describe(const Climate &c)
-{
-    return QStringLiteral("weights %1/%2/%3/%4 runs %5/%6/%7/%8 rain %9-%10 thunder %11-%12")
-        .arg(c.weight[0])
-        .arg(c.weight[1])
-        .arg(c.weight[2])
-        .arg(c.weight[3])
-        .arg(c.meanRun[0])
-        .arg(c.meanRun[1])
-        .arg(c.meanRun[2])
-        .arg(c.meanRun[3])
-        .arg(c.rainMin)
-        .arg(c.rainMax)
-        .arg(c.thunderMin)
-        .arg(c.thunderMax);
-}
 
 int typeAt(COrvaneWeather &model, qint64 slot)
 {
