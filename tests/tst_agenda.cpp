@@ -9,22 +9,13 @@
 namespace
 {
 
-ArbeitEntry job(const QString &name, int start, int end)
-{
-    ArbeitEntry entry;
-    entry.name = name;
-    entry.start = start;
-    entry.end = end;
-    return entry;
-}
-
 // Three gates and two places, so that the last entry of each rotation comes round often.
 ScheduleTables fixtureTables()
 {
     ScheduleTables tables;
     tables.moongateSequence = {"A", "B", "C"};
     tables.dorrikSequence = {"P", "Q"};
-    tables.arbeitSequence = {job("빵집", 810, 1200), job("우유배달", 0, 300)};
+    tables.arbeitSequence = {ArbeitEntry{"빵집", 810, 1200}, ArbeitEntry{"우유배달", 0, 300}};
     for (const char *day : {"일", "월", "화", "수", "목", "금", "토"}) {
         tables.weekdayEffectsName << QString::fromUtf8(day) + QStringLiteral("요일 효과");
         tables.weekdayEffectsContent << QString::fromUtf8(day) + QStringLiteral(" 내용");
@@ -155,7 +146,7 @@ void AgendaTest::agreesWithTheRowsSecondBySecond()
 
     ScheduleTables tables = fixtureTables();
     // A job meant to run across Velde midnight; the agenda says what its row says.
-    tables.arbeitSequence << job("야간경비", 2000, 100);
+    tables.arbeitSequence << ArbeitEntry{"야간경비", 2000, 100};
     const QDateTime start = at(zone.constData(), from);
     const qint64 span = 3 * 3600;
 

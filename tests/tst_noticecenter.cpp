@@ -24,15 +24,6 @@ constexpr qint64 kDay = 787032;
 const QString kThirty = QStringLiteral("변신시간 30분 전입니다.");
 const QString kTen = QStringLiteral("변신시간 10분 전입니다.");
 
-ArbeitEntry job(const QString &name, int start, int end)
-{
-    ArbeitEntry entry;
-    entry.name = name;
-    entry.start = start;
-    entry.end = end;
-    return entry;
-}
-
 } // namespace
 
 // The alert step as the player meets it: what the pop-up shows, what is heard, what the tray
@@ -78,9 +69,9 @@ void TestNoticeCenter::init()
     tables = ScheduleTables();
     tables.moongateSequence = {QStringLiteral("은모래항"), QStringLiteral("붉은협곡")};
     tables.dorrikSequence = {QStringLiteral("서리벌"), QStringLiteral("안개늪")};
-    tables.arbeitSequence = {job(QStringLiteral("빵집"), 810, 1350),
-                             job(QStringLiteral("여관"), 495, 900),
-                             job(QStringLiteral("우체국"), 500, 900)};
+    tables.arbeitSequence = {ArbeitEntry{QStringLiteral("빵집"), 810, 1350},
+                             ArbeitEntry{QStringLiteral("여관"), 495, 900},
+                             ArbeitEntry{QStringLiteral("우체국"), 500, 900}};
     dir = std::make_unique<QTemporaryDir>();
     settings = std::make_unique<QSettings>(dir->filePath(QStringLiteral("OrvaneTimer.ini")),
                                            QSettings::IniFormat);

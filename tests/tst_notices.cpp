@@ -18,24 +18,17 @@ const QStringList kGates{QStringLiteral("은모래항"), QStringLiteral("붉은�
 const QStringList kPlaces{QStringLiteral("서리벌"), QStringLiteral("안개늪"),
                           QStringLiteral("노을해안")};
 
-ArbeitEntry job(const QString &name, int start, int end)
-{
-    ArbeitEntry entry;
-    entry.name = name;
-    entry.start = start;
-    entry.end = end;
-    return entry;
-}
-
 ScheduleTables tables()
 {
     ScheduleTables t;
     t.moongateSequence = kGates;
     t.dorrikSequence = kPlaces;
-    t.arbeitSequence = {
-        job(QStringLiteral("빵집"), 810, 1350),  job(QStringLiteral("여관"), 495, 900),
-        job(QStringLiteral("새벽시장"), 0, 200), job(QStringLiteral("야경꾼"), 60, 400),
-        job(QStringLiteral("밤샘"), -1, 10),     job(QStringLiteral("내일"), 2160, 2200)};
+    t.arbeitSequence = {ArbeitEntry{QStringLiteral("빵집"), 810, 1350},
+                        ArbeitEntry{QStringLiteral("여관"), 495, 900},
+                        ArbeitEntry{QStringLiteral("새벽시장"), 0, 200},
+                        ArbeitEntry{QStringLiteral("야경꾼"), 60, 400},
+                        ArbeitEntry{QStringLiteral("밤샘"), -1, 10},
+                        ArbeitEntry{QStringLiteral("내일"), 2160, 2200}};
     return t;
 }
 

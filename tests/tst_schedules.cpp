@@ -39,15 +39,6 @@ Shown shownAt(const QDateTime &now)
 
 const QStringList kFive{"A", "B", "C", "D", "E"};
 
-ArbeitEntry job(const QString &name, int start, int end)
-{
-    ArbeitEntry entry;
-    entry.name = name;
-    entry.start = start;
-    entry.end = end;
-    return entry;
-}
-
 } // namespace
 
 class TestSchedules : public QObject
@@ -302,7 +293,7 @@ void TestSchedules::jobStatus()
     QFETCH(int, end);
     QFETCH(quint32, seconds);
     QFETCH(QString, text);
-    QCOMPARE(jobStatusText(job(QStringLiteral("빵집"), start, end), seconds), text);
+    QCOMPARE(jobStatusText(ArbeitEntry{QStringLiteral("빵집"), start, end}, seconds), text);
 }
 
 void TestSchedules::selectorIndex_data()
@@ -417,16 +408,16 @@ void TestSchedules::alerts()
     QFETCH(quint32, seconds);
     QFETCH(int, jobIndex);
     QFETCH(QString, message);
-    const QList<ArbeitEntry> jobs{job(QStringLiteral("빵집"), 810, 1350),
-                                  job(QStringLiteral("여관"), 495, 900),
-                                  job(QStringLiteral("새벽시장"), 0, 200)};
+    const QList<ArbeitEntry> jobs{ArbeitEntry{QStringLiteral("빵집"), 810, 1350},
+                                  ArbeitEntry{QStringLiteral("여관"), 495, 900},
+                                  ArbeitEntry{QStringLiteral("새벽시장"), 0, 200}};
     QCOMPARE(alertMessage(seconds, jobIndex, jobs), message);
 }
 
 void TestSchedules::outOfDayStartIsNeverAnnounced()
 {
-    const QList<ArbeitEntry> jobs{job(QStringLiteral("밤샘"), -1, 10),
-                                  job(QStringLiteral("내일"), 2160, 2200)};
+    const QList<ArbeitEntry> jobs{ArbeitEntry{QStringLiteral("밤샘"), -1, 10},
+                                  ArbeitEntry{QStringLiteral("내일"), 2160, 2200}};
     for (int index = 0; index < jobs.size(); ++index) {
         for (quint32 s = 0; s < kVeldeDaySeconds; ++s)
             QVERIFY2(!alertMessage(s, index, jobs).contains(jobs[index].name),
