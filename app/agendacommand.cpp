@@ -239,7 +239,7 @@ CommandResult runAgendaCommand(const QStringList &arguments)
         if (text.size() != 19 || text.at(10) != QLatin1Char(' ') || !date.isValid() ||
             !time.isValid())
             return refuse(QStringLiteral("--at 은 \"YYYY-MM-DD HH:MM:SS\" 형식입니다: ") + text);
-        from = QDateTime(date, time);
+        from = Clock::at(date, time);
         // A wall-clock time skipped by a daylight-saving change would silently become another.
         if (!from.isValid() || from.date() != date || from.time() != time)
             return refuse(QStringLiteral("이 시간대에 없는 시각입니다: ") + text);

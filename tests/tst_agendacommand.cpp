@@ -1,4 +1,5 @@
 #include "app/agendacommand.h"
+#include "engine/clock.h"
 #include "tests/support/datafolder.h"
 
 #include <QCryptographicHash>
@@ -10,10 +11,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <memory>
-
-#include <ctime>
 
 namespace
 {
@@ -60,8 +60,9 @@ class AgendaCommandTest : public QObject
 
 void AgendaCommandTest::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    // In Seoul through the clock: a Windows program cannot choose its own time zone.
+    Clock::setNowForTesting(
+        [] { return QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Asia/Seoul")); });
     folder = std::make_unique<TestDataFolder>();
     QVERIFY(folder->isValid());
     QVERIFY(folder->copy(QStringLiteral(TEST_FIXTURES "/mainwindow/Sequence.lua"),
@@ -70,6 +71,7 @@ void AgendaCommandTest::initTestCase()
 
 void AgendaCommandTest::cleanupTestCase()
 {
+    Clock::setNowForTesting({});
     folder.reset();
 }
 
