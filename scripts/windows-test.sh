@@ -69,7 +69,9 @@ set_wine_env QT_QPA_PLATFORM windows
 # The calendar test reads its files back with Python's iCalendar parser. Wine starts the host's
 # interpreter for a Windows program (detached, see tests/tst_icalendar.cpp), but only under a name
 # with the suffix Windows looks for.
-python=$(command -v python3 || true)
+# Debian's own interpreter carries the python3-icalendar package that scripts/deps.sh installs.
+python=/usr/bin/python3
+[ -x "$python" ] || python=$(command -v python3 || true)
 if [ -n "$python" ]; then
     mkdir -p "$build/wine-host"
     ln -sfn "$python" "$build/wine-host/python3.exe"

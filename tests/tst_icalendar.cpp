@@ -95,6 +95,8 @@ QJsonArray parsedByPython(const QByteArray &ics)
         QDeadlineTimer deadline(30000);
         while (!QFile::exists(result) && !QFile::exists(error) && !deadline.hasExpired())
             QTest::qWait(20);
+        if (deadline.hasExpired())
+            qWarning().noquote() << python.program << "gave no answer within 30 seconds";
     } else {
         QProcess run;
         run.start(python.program, arguments);
