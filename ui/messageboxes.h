@@ -2,9 +2,9 @@
 
 #include <QMessageBox>
 
-class QSystemTrayIcon;
-
 #include <functional>
+
+class QSystemTrayIcon;
 
 // Every box and tray balloon of the program goes through here, so tests can read and answer them
 // without clicking.
