@@ -1,5 +1,6 @@
 #include "data/climatefile.h"
 #include "support/climatetext.h"
+#include "support/logcapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,33 +20,6 @@ QString issues(const ClimateParse &parse)
         lines.append(fallback.toString());
     return lines.join(QLatin1Char('\n'));
 }
-
-// Collects what the orvane.* categories print while it lives.
-class LogCapture
-{
-  public:
-    LogCapture()
-    {
-        s_lines = &lines;
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    QStringList lines;
-
-  private:
-    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_lines && context.category && QByteArray(context.category).startsWith("orvane."))
-            s_lines->append(QString::fromUtf8(context.category) + QLatin1String(": ") + message);
-    }
-    static QStringList *s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-QStringList *LogCapture::s_lines = nullptr;
 
 } // namespace
 

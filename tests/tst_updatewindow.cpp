@@ -1,3 +1,4 @@
+#include "tests/support/logcapture.h"
 #include "tests/support/watchdog.h"
 #include "ui/updatewindow.h"
 
@@ -12,7 +13,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,15 +169,7 @@ class UpdateWindowTest : public QObject
         // Each refusal is logged once, however often the view lays out and paints. Only the
         // timer's own words count: the platform has its say too (Wine's Windows lacks calls the
         // toolkit complains about).
-        static QStringList refusals;
-        refusals.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &context, const QString &text) {
-                if (context.category && qstrncmp(context.category, "orvane.", 7) == 0)
-                    refusals << text;
-            });
-        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
-
+        LogCapture log;
         Watchdog watchdog(5000, 200 * 1024 * 1024);
         {
             UpdateWindow window;
@@ -199,9 +191,10 @@ class UpdateWindowTest : public QObject
                     QVERIFY(shown.pixelColor(x, y) != QColor(Qt::red));
         }
         QFile::remove(QDir::current().filePath("secret.png"));
-        QVERIFY2(refusals.size() == 1, qPrintable(refusals.join(QLatin1Char('\n'))));
-        QVERIFY2(refusals.first().startsWith(QStringLiteral("the update notes ask for '")),
-                 qPrintable(refusals.first()));
+        QVERIFY2(log.lines.size() == 1, qPrintable(log.lines.join(QLatin1Char('\n'))));
+        QVERIFY2(log.lines.first().startsWith(
+                     QStringLiteral("orvane.update: the update notes ask for '")),
+                 qPrintable(log.lines.first()));
     }
 
     // The program's own picture, blown up to a huge size, is drawn without a huge copy.
