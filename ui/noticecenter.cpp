@@ -136,15 +136,21 @@ void NoticeCenter::show(const QList<Notice> &due, qint64 nowMs)
 
 void NoticeCenter::hear(const QList<Notice> &fresh)
 {
-    if (fresh.isEmpty() || (!current.chime && !current.voice))
+    // Notices that come together are one chime and one spoken sentence after the other.
+    if (!fresh.isEmpty())
+        sound(joinedTexts(fresh, QStringLiteral(" ")));
+}
+
+void NoticeCenter::sound(const QString &spoken)
+{
+    if (!current.chime && !current.voice)
         return;
     if (!output)
         output = makeNoticeOutput();
-    // Notices that come together are one chime and one spoken sentence after the other.
     if (current.chime)
         output->playChime(current.chimeVolume);
     if (current.voice)
-        output->speak(joinedTexts(fresh, QStringLiteral(" ")), current.voiceVolume);
+        output->speak(spoken, current.voiceVolume);
 }
 
 void NoticeCenter::refreshToolTip(const NoticeMoment &moment, const NoticeData &data)
@@ -217,12 +223,5 @@ void NoticeCenter::showSettingsWindow()
 
 void NoticeCenter::playTest()
 {
-    if (!current.chime && !current.voice)
-        return;
-    if (!output)
-        output = makeNoticeOutput();
-    if (current.chime)
-        output->playChime(current.chimeVolume);
-    if (current.voice)
-        output->speak(QStringLiteral("알림을 이렇게 들려 드립니다."), current.voiceVolume);
+    sound(QStringLiteral("알림을 이렇게 들려 드립니다."));
 }

@@ -64,6 +64,8 @@ class NoticeCenter : public QObject
     bool wasGiven(const Notice &notice) const;
     void show(const QList<Notice> &due, qint64 nowMs);
     void hear(const QList<Notice> &fresh);
+    // The chime and `spoken` read aloud, as the player chose them.
+    void sound(const QString &spoken);
     void refreshToolTip(const NoticeMoment &moment, const NoticeData &data);
     void playTest();
 
