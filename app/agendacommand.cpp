@@ -15,8 +15,40 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#include <qt_windows.h>
+#endif
+
 namespace
 {
+
+// Where the answer goes. The Windows timer has no console of its own: started from one with
+// nothing redirected, it writes to that console, in UTF-8; and its C runtime would turn every
+// "\n" into "\r\n", a calendar's "\r\n" into "\r\r\n", so the answer goes out byte for byte.
+void prepareStandardStreams()
+{
+#ifdef Q_OS_WIN
+    const auto unusable = [](DWORD which) {
+        const HANDLE handle = GetStdHandle(which);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE ||
+               GetFileType(handle) == FILE_TYPE_UNKNOWN;
+    };
+    const bool noOut = unusable(STD_OUTPUT_HANDLE);
+    const bool noErr = unusable(STD_ERROR_HANDLE);
+    if ((noOut || noErr) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        SetConsoleOutputCP(CP_UTF8);
+        if (noOut)
+            std::freopen("CONOUT$", "w", stdout);
+        if (noErr)
+            std::freopen("CONOUT$", "w", stderr);
+    }
+    for (FILE *stream : {stdout, stderr})
+        if (_fileno(stream) >= 0)
+            _setmode(_fileno(stream), _O_BINARY);
+#endif
+}
 
 const char *const kTimeFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr int kDefaultHours = 6;
@@ -239,7 +271,7 @@ CommandResult runAgendaCommand(const QStringList &arguments)
         if (text.size() != 19 || text.at(10) != QLatin1Char(' ') || !date.isValid() ||
             !time.isValid())
             return refuse(QStringLiteral("--at 은 \"YYYY-MM-DD HH:MM:SS\" 형식입니다: ") + text);
-        from = QDateTime(date, time);
+        from = Clock::at(date, time);
         // A wall-clock time skipped by a daylight-saving change would silently become another.
         if (!from.isValid() || from.date() != date || from.time() != time)
             return refuse(QStringLiteral("이 시간대에 없는 시각입니다: ") + text);
@@ -283,6 +315,7 @@ CommandResult runAgendaCommand(const QStringList &arguments)
 int runCommandLine(const QStringList &arguments)
 {
     const CommandResult result = runAgendaCommand(arguments);
+    prepareStandardStreams();
     std::fwrite(result.out.constData(), 1, size_t(result.out.size()), stdout);
     std::fwrite(result.err.constData(), 1, size_t(result.err.size()), stderr);
     std::fflush(stdout);

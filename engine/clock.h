@@ -11,6 +11,10 @@ namespace Clock
 
 QDateTime now();
 
+// The wall-clock `time` of `date` in the zone now() is read in. A time that zone skips comes back
+// as another time or invalid.
+QDateTime at(const QDate &date, const QTime &time);
+
 // An empty function restores the system clock.
 void setNowForTesting(std::function<QDateTime()> now);
 

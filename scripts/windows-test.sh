@@ -66,6 +66,17 @@ set_wine_env() { # name value
     "$wine" reg add 'HKCU\Environment' /v "$1" /t REG_SZ /d "$2" /f > /dev/null 2>&1
 }
 set_wine_env QT_QPA_PLATFORM windows
+# The calendar test reads its files back with Python's iCalendar parser: Debian's own interpreter,
+# which carries the python3-icalendar package that scripts/deps.sh installs. Wine starts the
+# host's program for a Windows one (detached, see tests/tst_icalendar.cpp), but only under a name
+# with the suffix Windows looks for.
+python=/usr/bin/python3
+[ -x "$python" ] || python=$(command -v python3 || true)
+if [ -n "$python" ]; then
+    mkdir -p "$build/wine-host"
+    ln -sfn "$python" "$build/wine-host/python3.exe"
+    set_wine_env ORVANE_WINE_HOST_PYTHON "Z:$build/wine-host/python3.exe"
+fi
 "$wine" wineboot --update > /dev/null 2>&1 || true
 
 results=$build/wine-results

@@ -1,19 +1,21 @@
 #include "app/agendacommand.h"
+#include "engine/clock.h"
 #include "tests/support/datafolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <memory>
-
-#include <ctime>
 
 namespace
 {
@@ -29,6 +31,13 @@ QByteArray fileDigest(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArrayLiteral("absent");
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// In Seoul through the clock: a Windows program cannot choose its own time zone.
+void inSeoul()
+{
+    Clock::setNowForTesting(
+        [] { return QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Asia/Seoul")); });
 }
 
 } // namespace
@@ -52,6 +61,7 @@ class AgendaCommandTest : public QObject
     void onlyChosenKinds();
     void calendarWithReminder();
     void brokenScheduleFile();
+    void atIsReadInTheClocksZone();
     void runsHeadlessWithoutTouchingTheSettings();
 
   private:
@@ -60,8 +70,7 @@ class AgendaCommandTest : public QObject
 
 void AgendaCommandTest::initTestCase()
 {
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
+    inSeoul();
     folder = std::make_unique<TestDataFolder>();
     QVERIFY(folder->isValid());
     QVERIFY(folder->copy(QStringLiteral(TEST_FIXTURES "/mainwindow/Sequence.lua"),
@@ -70,6 +79,7 @@ void AgendaCommandTest::initTestCase()
 
 void AgendaCommandTest::cleanupTestCase()
 {
+    Clock::setNowForTesting({});
     folder.reset();
 }
 
@@ -252,20 +262,53 @@ void AgendaCommandTest::brokenScheduleFile()
     }
 }
 
+// `--at` is a wall-clock time of the zone the clock is read in, and one that zone skips is
+// refused.
+void AgendaCommandTest::atIsReadInTheClocksZone()
+{
+    const auto backToSeoul = qScopeGuard([] { inSeoul(); });
+    Clock::setNowForTesting(
+        [] { return QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Europe/Berlin")); });
+    const CommandResult summer =
+        runAgendaCommand(args({"--agenda", "--format", "json", "--at", "2026-07-13 23:50:00"}));
+    QCOMPARE(summer.status, 0);
+    QCOMPARE(QJsonDocument::fromJson(summer.out).object()[QStringLiteral("from")].toString(),
+             QStringLiteral("2026-07-13T23:50:00+02:00"));
+    // Berlin's clocks skip from 02:00 to 03:00 that night.
+    const CommandResult skipped =
+        runAgendaCommand(args({"--agenda", "--at", "2026-03-29 02:30:00"}));
+    QCOMPARE(skipped.status, 2);
+    QVERIFY2(QString::fromUtf8(skipped.err)
+                 .contains(QStringLiteral("이 시간대에 없는 시각입니다: 2026-03-29 02:30:00")),
+             skipped.err.constData());
+}
+
+// The zone a started timer reads its clock in, set in `env` where that can be done: Berlin through
+// TZ; on Windows the computer's own zone, which nothing in the environment changes.
+static QTimeZone startedTimersZone(QProcessEnvironment &env)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(env);
+    return QTimeZone::systemTimeZone();
+#else
+    env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+    return QTimeZone("Europe/Berlin");
+#endif
+}
+
 // The real program, with no display at all: it answers, ends, and leaves the settings file as it
-// was.
+// was; its answers reach a pipe byte for byte.
 void AgendaCommandTest::runsHeadlessWithoutTouchingTheSettings()
 {
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/OrvaneTimer");
-    if (!QFile::exists(program))
-        QSKIP("the program is not built next to the tests");
-    const QString ini = QCoreApplication::applicationDirPath() + QStringLiteral("/OrvaneTimer.ini");
+    const QString program = QStringLiteral(TIMER_EXECUTABLE);
+    QVERIFY(QFile::exists(program));
+    const QString ini = QFileInfo(program).absolutePath() + QStringLiteral("/OrvaneTimer.ini");
     const QByteArray before = fileDigest(ini);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+    const QTimeZone zone = startedTimersZone(env);
     QProcess run;
     run.setProcessEnvironment(env);
     run.setWorkingDirectory(folder->filePath(QString()));
@@ -275,19 +318,31 @@ void AgendaCommandTest::runsHeadlessWithoutTouchingTheSettings()
     QCOMPARE(run.exitCode(), 0);
     QCOMPARE(run.readAllStandardError(), QByteArray());
     const QJsonObject root = QJsonDocument::fromJson(run.readAllStandardOutput()).object();
-    QCOMPARE(root[QStringLiteral("from")].toString(), QStringLiteral("2026-07-13T23:50:00+02:00"));
+    const QDateTime from(QDate(2026, 7, 13), QTime(23, 50), zone);
+    QCOMPARE(root[QStringLiteral("from")].toString(),
+             from.toOffsetFromUtc(from.offsetFromUtc()).toString(Qt::ISODate));
     QVERIFY(!root[QStringLiteral("entries")].toArray().isEmpty());
+
+    run.start(program, {"--agenda", "--format", "ics", "--hours", "1"});
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitCode(), 0);
+    const QByteArray calendar = run.readAllStandardOutput();
+    QVERIFY(calendar.startsWith("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"));
+    QVERIFY(!calendar.contains("\r\r"));
 
     run.start(program, {"--agenda", "--hours", "abc"});
     QVERIFY(run.waitForFinished(30000));
     QCOMPARE(run.exitCode(), 2);
     QVERIFY(QString::fromUtf8(run.readAllStandardError()).contains(QStringLiteral("--hours")));
-    // Berlin's clocks skip from 02:00 to 03:00 that night.
+    // Berlin's clocks skip from 02:00 to 03:00 that night; the computer's own zone may not.
+    const QDateTime skipped(QDate(2026, 3, 29), QTime(2, 30), zone);
+    const bool zoneSkipsIt = !skipped.isValid() || skipped.time() != QTime(2, 30);
     run.start(program, {"--agenda", "--at", "2026-03-29 02:30:00"});
     QVERIFY(run.waitForFinished(30000));
-    QCOMPARE(run.exitCode(), 2);
-    QVERIFY(QString::fromUtf8(run.readAllStandardError())
-                .contains(QStringLiteral("이 시간대에 없는 시각입니다: 2026-03-29 02:30:00")));
+    QCOMPARE(run.exitCode(), zoneSkipsIt ? 2 : 0);
+    QCOMPARE(QString::fromUtf8(run.readAllStandardError())
+                 .contains(QStringLiteral("이 시간대에 없는 시각입니다: 2026-03-29 02:30:00")),
+             zoneSkipsIt);
     QCOMPARE(fileDigest(ini), before);
 }
 

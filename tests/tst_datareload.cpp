@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 // The timer window takes a saved edit of Sequence.lua without a restart, keeps the running
@@ -37,6 +38,11 @@ class DataReloadTest : public QObject
     void writeClimates(const QByteArray &from, const QByteArray &to) const;
     static QComboBox *jobCombo(Widget &w) { return w.findChild<QComboBox *>("jobCombo"); }
     static QStringList items(QComboBox *combo);
+    // What the player was told went wrong, in a box or in the tray's balloon: Windows always has
+    // a tray, the offscreen platform of the other tests never.
+    QList<MessageBoxes::Request> problems() const;
+    // Whether a box, of any kind, came up.
+    bool boxShown() const;
 
     std::unique_ptr<TestDataFolder> folder;
 };
@@ -105,6 +111,21 @@ QStringList DataReloadTest::items(QComboBox *combo)
     return texts;
 }
 
+QList<MessageBoxes::Request> DataReloadTest::problems() const
+{
+    QList<MessageBoxes::Request> warnings;
+    for (const MessageBoxes::Request &request : std::as_const(folder->boxes))
+        if (request.icon != QMessageBox::Information)
+            warnings.append(request);
+    return warnings;
+}
+
+bool DataReloadTest::boxShown() const
+{
+    return std::any_of(folder->boxes.cbegin(), folder->boxes.cend(),
+                       [](const MessageBoxes::Request &request) { return !request.inTray; });
+}
+
 void DataReloadTest::editInPlaceShowsAndKeepsTheChosenJob()
 {
     Widget w;
@@ -116,7 +137,7 @@ void DataReloadTest::editInPlaceShowsAndKeepsTheChosenJob()
                   "{ n = \"빵집\", s = 810, e = 1350 }");
     QTRY_COMPARE(items(jobs), QStringList({"양치기", "방앗간", "빵집"}));
     QCOMPARE(jobs->currentText(), QStringLiteral("빵집"));
-    QVERIFY(folder->boxes.isEmpty()); // a good edit interrupts nobody
+    QVERIFY(problems().isEmpty() && !boxShown()); // a good edit interrupts nobody
     w.refresh();
     QVERIFY(w.findChild<QLabel *>("jobStatusLabel")->text().contains(QStringLiteral("중")));
 }
@@ -138,14 +159,14 @@ void DataReloadTest::badEditKeepsTheRunningScheduleAndSaysWhy()
     QComboBox *jobs = jobCombo(w);
     jobs->setCurrentIndex(1);
     writeSchedule("{ n = \"여관\", s = \"아홉시\", e = \"23:30\" }");
-    QTRY_COMPARE(folder->boxes.size(), 1);
-    QVERIFY(!folder->boxes[0].modal);
-    QCOMPARE(folder->boxes[0].title, QStringLiteral("확인"));
-    QVERIFY(folder->boxes[0].text.contains(QStringLiteral("이전 일정을 그대로")));
-    QVERIFY2(folder->boxes[0].details.contains(QStringLiteral("4번째 줄")) &&
-                 folder->boxes[0].details.contains(QStringLiteral("여관")) &&
-                 folder->boxes[0].details.contains(QStringLiteral("시작(s)")),
-             qPrintable(folder->boxes[0].details));
+    QTRY_COMPARE(problems().size(), 1);
+    QVERIFY(!problems()[0].modal);
+    QCOMPARE(problems()[0].title, problems()[0].inTray ? w.windowTitle() : QStringLiteral("확인"));
+    QVERIFY(problems()[0].text.contains(QStringLiteral("이전 일정을 그대로")));
+    QVERIFY2(problems()[0].details.contains(QStringLiteral("4번째 줄")) &&
+                 problems()[0].details.contains(QStringLiteral("여관")) &&
+                 problems()[0].details.contains(QStringLiteral("시작(s)")),
+             qPrintable(problems()[0].details));
     QCOMPARE(items(jobs), QStringList({"방앗간", "빵집"}));
     QCOMPARE(jobs->currentIndex(), 1);
     w.refresh();
@@ -155,7 +176,7 @@ void DataReloadTest::badEditKeepsTheRunningScheduleAndSaysWhy()
     // Fixed, it takes effect after all.
     writeSchedule("{ n = \"여관\", s = \"09:00\", e = \"23:30\" }");
     QTRY_COMPARE(items(jobs), QStringList({"여관"}));
-    QCOMPARE(folder->boxes.size(), 1);
+    QCOMPARE(problems().size(), 1);
 }
 
 void DataReloadTest::removedJobFallsBackToTheFirst()
@@ -180,9 +201,9 @@ void DataReloadTest::trayItemReloadsAtOnce()
 
     writeSchedule("{ n = \"대장간\" s = 1080 }");
     reload->trigger();
-    QCOMPARE(folder->boxes.size(), 1);
-    QVERIFY2(folder->boxes[0].details.contains(QStringLiteral("4번째 줄")),
-             qPrintable(folder->boxes[0].details));
+    QCOMPARE(problems().size(), 1);
+    QVERIFY2(problems()[0].details.contains(QStringLiteral("4번째 줄")),
+             qPrintable(problems()[0].details));
     QCOMPARE(items(jobCombo(w)), QStringList({"대장간"}));
 }
 
@@ -191,14 +212,13 @@ void DataReloadTest::brokenClimateFileIsToldOnceWithoutBlocking()
     writeClimates("maxLevel=\"6\"/>", "maxLevel=\"6\">"); // a tag left open
     Widget w;
     QVERIFY(w.startupOk);
-    QCOMPARE(folder->boxes.size(), 1);
-    QVERIFY(!folder->boxes[0].modal);
-    QVERIFY(
-        folder->boxes[0].text.startsWith(QStringLiteral("날씨파일[weathercommon.xml]에 오류가")));
-    QVERIFY2(folder->boxes[0].details.contains(QRegularExpression("\\d+번째 줄 \\d+번째 칸")),
-             qPrintable(folder->boxes[0].details));
+    QCOMPARE(problems().size(), 1);
+    QVERIFY(!problems()[0].modal);
+    QVERIFY(problems()[0].text.startsWith(QStringLiteral("날씨파일[weathercommon.xml]에 오류가")));
+    QVERIFY2(problems()[0].details.contains(QRegularExpression("\\d+번째 줄 \\d+번째 칸")),
+             qPrintable(problems()[0].details));
     w.refresh();
-    QCOMPARE(folder->boxes.size(), 1);
+    QCOMPARE(problems().size(), 1);
 }
 
 void DataReloadTest::climateEditsTakeEffectAndBadOnesAreKeptOut()
@@ -207,14 +227,14 @@ void DataReloadTest::climateEditsTakeEffectAndBadOnesAreKeptOut()
     QCOMPARE(COrvaneWeather::climate(1).weight[COrvaneWeather::Clear], 40);
     writeClimates("<clear weight=\"40\" run=\"8\"/>", "<clear weight=\"90\" run=\"8\"/>");
     QTRY_COMPARE(COrvaneWeather::climate(1).weight[COrvaneWeather::Clear], 90);
-    QVERIFY(folder->boxes.isEmpty());
+    QVERIFY(problems().isEmpty() && !boxShown());
 
     writeClimates("<clear weight=\"40\" run=\"8\"/>", "<clear weight=\"70\" run=\"8\">");
-    QTRY_COMPARE(folder->boxes.size(), 1);
-    QVERIFY(!folder->boxes[0].modal);
-    QVERIFY(folder->boxes[0].text.contains(QStringLiteral("이전 날씨를 그대로")));
-    QVERIFY2(folder->boxes[0].details.contains(QStringLiteral("번째 칸")),
-             qPrintable(folder->boxes[0].details));
+    QTRY_COMPARE(problems().size(), 1);
+    QVERIFY(!problems()[0].modal);
+    QVERIFY(problems()[0].text.contains(QStringLiteral("이전 날씨를 그대로")));
+    QVERIFY2(problems()[0].details.contains(QStringLiteral("번째 칸")),
+             qPrintable(problems()[0].details));
     QCOMPARE(COrvaneWeather::climate(1).weight[COrvaneWeather::Clear], 90);
 }
 

@@ -43,6 +43,20 @@ void GameClockTest::formatsBase60()
     QCOMPARE(formatBase60(value), text);
 }
 
+// A reading of the computer's clock at `date` `time` in `zone`, of the kind the program gets: a
+// local date-time under TZ; on Windows one in the system's zone (engine/clock.cpp), which no
+// program can choose for itself, so the zone itself stands in for it there.
+static QDateTime localClockReading(const QByteArray &zone, const QDate &date, const QTime &time)
+{
+#ifdef Q_OS_WIN
+    return QDateTime(date, time, QTimeZone(zone));
+#else
+    qputenv("TZ", zone);
+    tzset();
+    return QDateTime(date, time);
+#endif
+}
+
 static QDateTime at(const char *zone, int y, int mo, int d, int h, int mi, int s)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone(zone));
@@ -160,17 +174,13 @@ void GameClockTest::localClockIsReadQuietly()
     QFETCH(QTime, time);
     QFETCH(quint32, gameSeconds);
 
-    const QByteArray zoneBefore = qgetenv("TZ");
-    const auto restoreZone = qScopeGuard([zoneBefore] {
+    const auto restoreZone = qScopeGuard([zoneBefore = qgetenv("TZ")] {
         zoneBefore.isNull() ? qunsetenv("TZ") : qputenv("TZ", zoneBefore);
         tzset();
     });
-    qputenv("TZ", zone);
-    tzset();
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
 
-    const QDateTime local(date, time);
-    QCOMPARE(local.timeSpec(), Qt::LocalTime);
+    const QDateTime local = localClockReading(zone, date, time);
     Clock::setNowForTesting([local] { return local; });
     const TimeBases bases = computeTimeBases(Clock::now(), 0);
     QCOMPARE(bases.gameSeconds, gameSeconds);

@@ -1,55 +1,114 @@
 #include "engine/agenda.h"
 #include "engine/icalendar.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
 namespace
 {
 
-// Reads an .ics from standard input with Python's iCalendar parser and prints its events as
-// JSON; any error in the file makes the parser fail.
+// Reads the .ics named first with Python's iCalendar parser and writes its events as JSON into the
+// file named second, or why it failed into that name with ".error" added: any error in the .ics
+// makes the parser fail.
 const char *const kParser = R"(
-import json, sys, icalendar
-cal = icalendar.Calendar.from_ical(sys.stdin.buffer.read())
-assert str(cal['VERSION']) == '2.0' and 'PRODID' in cal
-events = []
-for ev in cal.walk('VEVENT'):
-    start = ev.decoded('DTSTART')
-    assert start.utcoffset() is not None and start.utcoffset().total_seconds() == 0
-    alarms = [a.decoded('TRIGGER').total_seconds() for a in ev.walk('VALARM')]
-    events.append({'uid': str(ev['UID']), 'summary': str(ev['SUMMARY']),
-                   'description': str(ev['DESCRIPTION']), 'start': int(start.timestamp()),
-                   'alarms': alarms})
-print(json.dumps(events))
+import json, os, sys, traceback
+try:
+    import icalendar
+    with open(sys.argv[1], 'rb') as f:
+        cal = icalendar.Calendar.from_ical(f.read())
+    assert str(cal['VERSION']) == '2.0' and 'PRODID' in cal
+    events = []
+    for ev in cal.walk('VEVENT'):
+        start = ev.decoded('DTSTART')
+        assert start.utcoffset() is not None and start.utcoffset().total_seconds() == 0
+        alarms = [a.decoded('TRIGGER').total_seconds() for a in ev.walk('VALARM')]
+        events.append({'uid': str(ev['UID']), 'summary': str(ev['SUMMARY']),
+                       'description': str(ev['DESCRIPTION']), 'start': int(start.timestamp()),
+                       'alarms': alarms})
+    result, text = sys.argv[2], json.dumps(events)
+except Exception:
+    result, text = sys.argv[2] + '.error', traceback.format_exc()
+with open(result + '.part', 'w') as f:
+    f.write(text)
+os.replace(result + '.part', result)
 )";
 
-QString pythonWithICalendar()
+// The interpreter that runs the parser. Under Wine (scripts/windows-test.sh) it is the host's
+// own, which Wine starts detached from this program: no waiting on it, and it reads the host's
+// paths, drive Z: being the host's root.
+struct Python {
+    QString program;
+    bool onWineHost = false;
+};
+
+Python pythonWithICalendar()
 {
+#ifdef Q_OS_WIN
+    const QString host = qEnvironmentVariable("ORVANE_WINE_HOST_PYTHON");
+    if (!host.isEmpty())
+        return {QFileInfo(host).isFile() ? host : QString(), true};
+#endif
     // Debian's own interpreter carries the python3-icalendar package that scripts/deps.sh installs.
     const QString system =
         QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    return system.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : system;
+    return {system.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : system};
 }
 
 QJsonArray parsedByPython(const QByteArray &ics)
 {
-    QProcess python;
-    python.start(pythonWithICalendar(), {QStringLiteral("-c"), QString::fromLatin1(kParser)});
-    if (!python.waitForStarted(10000))
+    const Python python = pythonWithICalendar();
+    QTemporaryDir dir(python.onWineHost
+                          ? QCoreApplication::applicationDirPath() + QStringLiteral("/ics-XXXXXX")
+                          : QString());
+    const auto pathFor = [&](const QString &name) {
+        const QString path = dir.filePath(name);
+        return python.onWineHost && path.startsWith(QStringLiteral("Z:"), Qt::CaseInsensitive)
+                   ? path.mid(2)
+                   : path;
+    };
+    QFile parser(dir.filePath(QStringLiteral("parse.py")));
+    QFile file(dir.filePath(QStringLiteral("agenda.ics")));
+    if (!dir.isValid() || !parser.open(QIODevice::WriteOnly) || !file.open(QIODevice::WriteOnly))
         return {};
-    python.write(ics);
-    python.closeWriteChannel();
-    python.waitForFinished(30000);
-    const QByteArray err = python.readAllStandardError();
-    if (python.exitCode() != 0)
-        qWarning().noquote() << "the parser refused the file:" << err;
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    parser.write(kParser);
+    parser.close();
+    file.write(ics);
+    file.close();
+    const QStringList arguments{pathFor(QStringLiteral("parse.py")),
+                                pathFor(QStringLiteral("agenda.ics")),
+                                pathFor(QStringLiteral("events.json"))};
+    const QString result = dir.filePath(QStringLiteral("events.json"));
+    const QString error = result + QStringLiteral(".error");
+    if (python.onWineHost) {
+        if (!QProcess::startDetached(python.program, arguments))
+            return {};
+        QDeadlineTimer deadline(30000);
+        while (!QFile::exists(result) && !QFile::exists(error) && !deadline.hasExpired())
+            QTest::qWait(20);
+        if (deadline.hasExpired())
+            qWarning().noquote() << python.program << "gave no answer within 30 seconds";
+    } else {
+        QProcess run;
+        run.start(python.program, arguments);
+        run.waitForFinished(30000);
+    }
+    QFile reason(error);
+    if (reason.open(QIODevice::ReadOnly))
+        qWarning().noquote() << "the parser refused the file:" << reason.readAll();
+    QFile events(result);
+    if (!events.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(events.readAll()).array();
 }
 
 ScheduleTables fixtureTables()
@@ -161,7 +220,7 @@ void ICalendarTest::roundTripThroughAParser()
 {
     QFETCH(QByteArray, zone);
     QFETCH(int, reminder);
-    if (pythonWithICalendar().isEmpty())
+    if (pythonWithICalendar().program.isEmpty())
         QFAIL("python3 with its iCalendar module is needed (scripts/deps.sh installs it)");
 
     // Across local midnight, so a weekday change with its commas and line breaks is in it.

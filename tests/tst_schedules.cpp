@@ -181,7 +181,10 @@ void TestSchedules::rotationsMoveWhenTheirCountdownEnds_data()
     QTest::newRow("Berlin, over local midnight") << at("Europe/Berlin", 2026, 12, 7, 23, 0, 0);
     QTest::newRow("Shanghai") << at("Asia/Shanghai", 2026, 12, 7, 10, 0, 0);
     QTest::newRow("Seoul") << at("Asia/Seoul", 2026, 12, 7, 10, 0, 0);
-    QTest::newRow("Kolkata, half hours") << at("Asia/Kolkata", 2026, 12, 7, 23, 0, 0);
+    // The toolkit's Windows zone table knows India's zone by its older name only.
+    const char *kolkata =
+        QTimeZone::isTimeZoneIdAvailable("Asia/Kolkata") ? "Asia/Kolkata" : "Asia/Calcutta";
+    QTest::newRow("Kolkata, half hours") << at(kolkata, 2026, 12, 7, 23, 0, 0);
     QTest::newRow("UTC-3:30") << QDateTime(QDate(2026, 12, 7), QTime(23, 0), Qt::OffsetFromUTC,
                                            -(3 * 3600 + 1800));
 }
@@ -191,6 +194,7 @@ void TestSchedules::rotationsMoveWhenTheirCountdownEnds_data()
 void TestSchedules::rotationsMoveWhenTheirCountdownEnds()
 {
     QFETCH(QDateTime, from);
+    QVERIFY(from.isValid());
     const auto place = [](const QString &line) { return line.section(QLatin1Char(' '), 0, 0); };
     Shown before = shownAt(from);
     int dorrikMoves = 0, gateMoves = 0;

@@ -90,9 +90,10 @@ class ScreenPlacementTest : public QObject
 
 int main(int argc, char **argv)
 {
-    // The offscreen platform lays its screens out as this file says.
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + TEST_FIXTURES +
-                                   "/screens/bars-left-and-top.json");
+    // The offscreen platform lays its screens out as this file says. It is named from its own
+    // folder: the platform's arguments are cut at every colon, a drive's on Windows too.
+    QDir::setCurrent(QStringLiteral(TEST_FIXTURES "/screens"));
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=bars-left-and-top.json");
     QApplication app(argc, argv);
     ScreenPlacementTest test;
     QTEST_SET_MAIN_SOURCE_PATH

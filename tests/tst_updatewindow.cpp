@@ -166,11 +166,16 @@ class UpdateWindowTest : public QObject
 #endif
         source.replace(QStringLiteral("$DIR"), dir.path());
 
-        // Each refusal is logged once, however often the view lays out and paints.
+        // Each refusal is logged once, however often the view lays out and paints. Only the
+        // timer's own words count: the platform has its say too (Wine's Windows lacks calls the
+        // toolkit complains about).
         static QStringList refusals;
         refusals.clear();
         const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &text) { refusals << text; });
+            [](QtMsgType, const QMessageLogContext &context, const QString &text) {
+                if (context.category && qstrncmp(context.category, "orvane.", 7) == 0)
+                    refusals << text;
+            });
         const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
 
         Watchdog watchdog(5000, 200 * 1024 * 1024);
@@ -194,7 +199,7 @@ class UpdateWindowTest : public QObject
                     QVERIFY(shown.pixelColor(x, y) != QColor(Qt::red));
         }
         QFile::remove(QDir::current().filePath("secret.png"));
-        QCOMPARE(refusals.size(), 1);
+        QVERIFY2(refusals.size() == 1, qPrintable(refusals.join(QLatin1Char('\n'))));
         QVERIFY2(refusals.first().startsWith(QStringLiteral("the update notes ask for '")),
                  qPrintable(refusals.first()));
     }

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QPointer>
 #include <QSpacerItem>
+#include <QSystemTrayIcon>
 
 namespace
 {
@@ -59,6 +60,27 @@ void notify(const Request &request)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
+}
+
+void balloon(QSystemTrayIcon *tray, const Request &request)
+{
+    if (const auto &handler = handlerOverride()) {
+        Request notice = request;
+        notice.modal = false;
+        notice.inTray = true;
+        handler(notice);
+        return;
+    }
+    QString message = request.details.isEmpty()
+                          ? request.text
+                          : request.text + QLatin1Char('\n') + request.details;
+    // Balloons hold little more than this; cut where the reader sees it was cut.
+    constexpr qsizetype kBalloonLength = 250;
+    if (message.size() > kBalloonLength)
+        message = message.left(kBalloonLength - 1) + QChar(0x2026);
+    tray->showMessage(request.title, message,
+                      request.icon == QMessageBox::Information ? QSystemTrayIcon::Information
+                                                               : QSystemTrayIcon::Warning);
 }
 
 void setHandlerForTesting(Handler handler)

@@ -4,7 +4,9 @@
 
 #include <functional>
 
-// Every modal box of the program goes through ask(), so tests can read and answer the boxes
+class QSystemTrayIcon;
+
+// Every box and tray balloon of the program goes through here, so tests can read and answer them
 // without clicking.
 namespace MessageBoxes
 {
@@ -20,6 +22,8 @@ struct Request {
     QString details = {};
     // False for a notice that does not wait for the player (notify()).
     bool modal = true;
+    // True for a notice said in the tray icon's balloon (balloon()).
+    bool inTray = false;
 };
 
 // Shows the box modally and returns the button chosen; Escape or closing the box returns the
@@ -28,6 +32,10 @@ QMessageBox::StandardButton ask(const Request &request);
 
 // Shows the box without blocking and returns at once; the box deletes itself when closed.
 void notify(const Request &request);
+
+// Says the title, the text and the details under it in `tray`'s balloon, which interrupts nothing
+// and returns at once; the handler sees it as a notice with `inTray` set.
+void balloon(QSystemTrayIcon *tray, const Request &request);
 
 using Handler = std::function<QMessageBox::StandardButton(const Request &)>;
 // An empty handler restores the real boxes.

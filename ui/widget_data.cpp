@@ -134,15 +134,8 @@ void Widget::tellPlayer(QMessageBox::Icon icon, const QString &text, const QStri
     // The tray's balloon interrupts nothing; without a tray a box that does not block says it,
     // unless it is only a confirmation the player can do without.
     if (QSystemTrayIcon::isSystemTrayAvailable() && trayIcon->isVisible()) {
-        const QSystemTrayIcon::MessageIcon balloonIcon = icon == QMessageBox::Information
-                                                             ? QSystemTrayIcon::Information
-                                                             : QSystemTrayIcon::Warning;
-        QString message = details.isEmpty() ? text : text + QLatin1Char('\n') + details;
-        // Balloons hold little more than this; cut where the reader sees it was cut.
-        constexpr qsizetype kBalloonLength = 250;
-        if (message.size() > kBalloonLength)
-            message = message.left(kBalloonLength - 1) + QChar(0x2026);
-        trayIcon->showMessage(windowTitle(), message, balloonIcon);
+        MessageBoxes::balloon(
+            trayIcon, {icon, this, windowTitle(), text, QMessageBox::Ok, QMessageBox::Ok, details});
         return;
     }
     if (onlyInTray)
