@@ -21,8 +21,6 @@ std::function<std::unique_ptr<NoticeOutput>()> &testingFactory()
 
 } // namespace
 
-NoticeOutput::~NoticeOutput() = default;
-
 std::unique_ptr<NoticeOutput> makeNoticeOutput()
 {
     if (testingFactory())

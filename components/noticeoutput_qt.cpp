@@ -1,14 +1,15 @@
-// The chime and the voice through Qt Multimedia and Qt TextToSpeech, everywhere but Windows.
+// The chime and the voice through Qt Multimedia and Qt TextToSpeech, everywhere but Windows: the
+// module "orvanesound", which the program loads with the first notice to be heard
+// (components/noticeoutput_module.cpp).
 #include "components/noticeoutput.h"
 
 #ifndef Q_OS_WIN
-
-#include "data/logging.h"
 
 #include <QAudio>
 #include <QAudioDevice>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QSoundEffect>
@@ -18,6 +19,9 @@
 
 namespace
 {
+
+// The program's own category for the notices, handed in when the module is loaded.
+NoticeLogCategory lcNotices = nullptr;
 
 // Long enough for the chime's first strike: the voice starts under its fading tail.
 constexpr int kVoiceAfterChimeMs = 450;
@@ -99,9 +103,10 @@ class QtNoticeOutput : public NoticeOutput
 
 } // namespace
 
-std::unique_ptr<NoticeOutput> makePlatformNoticeOutput()
+extern "C" Q_DECL_EXPORT NoticeOutput *orvaneMakeNoticeOutput(NoticeLogCategory category)
 {
-    return std::make_unique<QtNoticeOutput>();
+    lcNotices = category;
+    return new QtNoticeOutput;
 }
 
 #endif

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -21,7 +23,8 @@ QByteArray digest(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArrayLiteral("unreadable");
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(file.read(kHashedBytes));
+    // Read as much as there is: asking for the whole bound would set a megabyte aside first.
+    hash.addData(file.read(std::min(info.size(), kHashedBytes)));
     hash.addData(QByteArray::number(info.size()));
     return hash.result();
 }

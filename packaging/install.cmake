@@ -5,6 +5,9 @@ set(ORVANE_APP_ID org.orvanetimer.OrvaneTimer)
 set(ORVANE_PACKAGING_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 
 install(TARGETS OrvaneTimer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET orvanesound)
+    install(TARGETS orvanesound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/OrvaneTimer)
+endif()
 
 if(UNIX AND NOT APPLE)
     install(FILES ${ORVANE_PACKAGING_DIR}/${ORVANE_APP_ID}.desktop

@@ -3,9 +3,13 @@
 # from the start to the first drawing of the window, the peak resident memory, and the CPU over
 # 15 s of rest with the default settings, on the sample data under Xvfb.
 #
-# The two programs run alternately (timer first in odd rounds, bare window first in even ones)
-# so that a machine that grows busier or quieter weighs on both alike; each figure is a median
-# with its spread, and each ratio is the median of the per-round ratios.
+# A third column runs the same bare window with a Hangul caption in the timer's font
+# (`bench_barewindow --korean`): how much of the difference is drawing Korean text at all. The
+# ratios and goals stay against the plain bare window.
+#
+# The programs run in turn, each round starting with another of them, so that a machine that
+# grows busier or quieter weighs on all alike; each figure is a median with its spread, and each
+# ratio is the median of the per-round ratios.
 #
 #   bash scripts/idle-cost.sh
 #
@@ -72,6 +76,7 @@ peak_kib() {
 # the peak memory. Prints "kind start_s peak_kib cpu_percent" to the results.
 run_once() {
     local kind=$1 mode=$2 title program out pid start cpu peak
+    local args=()
     if [ "$kind" = timer ]; then
         title="Orvane 타이머"
         program=$timer
@@ -79,8 +84,9 @@ run_once() {
     else
         title="bare window"
         program=$bare
+        [ "$kind" = korean ] && args=(--korean)
     fi
-    if ! out=$(cd "$root/sample" && "$firstpaint" "$title" 30 "$program" 2>/dev/null); then
+    if ! out=$(cd "$root/sample" && "$firstpaint" "$title" 30 "$program" "${args[@]}" 2>/dev/null); then
         echo "idle-cost: $kind did not show its window within 30 s" >&2
         exit 1
     fi
@@ -114,16 +120,14 @@ run_once() {
 
 round() {
     local mode=$1 n=$2
-    if [ $((n % 2)) -eq 1 ]; then
-        run_once timer "$mode"
-        run_once bare "$mode"
-    else
-        run_once bare "$mode"
-        run_once timer "$mode"
-    fi
+    case $((n % 3)) in
+    1) run_once timer "$mode"; run_once bare "$mode"; run_once korean "$mode" ;;
+    2) run_once bare "$mode"; run_once korean "$mode"; run_once timer "$mode" ;;
+    0) run_once korean "$mode"; run_once timer "$mode"; run_once bare "$mode" ;;
+    esac
 }
 
-echo "idle cost: timer against a bare Qt window, $START_RUNS start rounds," \
+echo "idle cost: timer against a bare Qt window (and the same with Korean text), $START_RUNS start rounds," \
     "$IDLE_RUNS idle rounds of ${IDLE_SECONDS} s, display $DISPLAY, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for n in $(seq "$START_RUNS"); do round start "$n"; done
 for n in $(seq "$IDLE_RUNS"); do round idle "$n"; done
@@ -132,7 +136,7 @@ cpu_source="perf task-clock"
 [ "$perf_works" = 1 ] || cpu_source="/proc utime+stime"
 
 # Medians, spreads and per-round ratios. Rounds pair the n-th timer run with the n-th bare run
-# of the same mode.
+# of the same mode; the Korean bare window is shown beside them with its own ratio to the bare.
 awk -v goal_start=1.3 -v goal_mem=1.25 -v goal_cpu=0.3 -v cpu_source="$cpu_source" \
     -v idle_s="$IDLE_SECONDS" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" '
 function sort(a, n,   i, j, t) {
@@ -144,26 +148,31 @@ function quantile(a, n, q,   c, pos, lo) {
     pos = 1 + (n - 1) * q; lo = int(pos)
     return lo >= n ? c[n] : c[lo] + (c[lo + 1] - c[lo]) * (pos - lo)
 }
-function show(label, unit, fmt, t, nt, b, nb,   r, nr, i) {
+function show(label, unit, fmt, t, nt, b, nb, k, nk,   r, nr, rk, nrk, i) {
     nr = nt < nb ? nt : nb
     for (i = 1; i <= nr; i++) r[i] = b[i] > 0 ? t[i] / b[i] : 0
-    printf "%-22s " fmt " %-6s [" fmt "-" fmt "]   " fmt " %-6s [" fmt "-" fmt "]   %5.2f [%4.2f-%4.2f, all %4.2f-%4.2f]\n", \
+    nrk = nk < nb ? nk : nb
+    for (i = 1; i <= nrk; i++) rk[i] = b[i] > 0 ? k[i] / b[i] : 0
+    printf "%-21s " fmt " %-3s [" fmt "-" fmt "]  " fmt " [" fmt "-" fmt "]  %5.2f [%4.2f-%4.2f, all %4.2f-%4.2f]  " fmt " [" fmt "-" fmt "] %5.2f\n", \
         label, quantile(t, nt, 0.5), unit, quantile(t, nt, 0.25), quantile(t, nt, 0.75), \
-        quantile(b, nb, 0.5), unit, quantile(b, nb, 0.25), quantile(b, nb, 0.75), \
+        quantile(b, nb, 0.5), quantile(b, nb, 0.25), quantile(b, nb, 0.75), \
         quantile(r, nr, 0.5), quantile(r, nr, 0.25), quantile(r, nr, 0.75), \
-        quantile(r, nr, 0), quantile(r, nr, 1)
+        quantile(r, nr, 0), quantile(r, nr, 1), \
+        quantile(k, nk, 0.5), quantile(k, nk, 0.25), quantile(k, nk, 0.75), quantile(rk, nrk, 0.5)
     ratio = quantile(r, nr, 0.5)
 }
 $2 == "start" && $1 == "timer" { ts[++nts] = $3 }
 $2 == "start" && $1 == "bare"  { bs[++nbs] = $3 }
 $2 == "idle"  && $1 == "timer" { tm[++ntm] = $4 / 1024; tc[ntm] = $5 }
 $2 == "idle"  && $1 == "bare"  { bm[++nbm] = $4 / 1024; bc[nbm] = $5 }
+$2 == "start" && $1 == "korean" { ks[++nks] = $3 }
+$2 == "idle"  && $1 == "korean" { km[++nkm] = $4 / 1024; kc[nkm] = $5 }
 END {
-    printf "%-22s %-26s   %-26s   %s\n", "", "timer: median [quartiles]", "bare window", \
-        "ratio: median [quartiles, all]"
-    show("start to first paint", "s", "%6.3f", ts, nts, bs, nbs); rs = ratio
-    show("peak resident memory", "MiB", "%6.1f", tm, ntm, bm, nbm); rm = ratio
-    show("CPU at rest", "%", "%6.3f", tc, ntm, bc, nbm); rc = ratio
+    printf "%-21s %-27s  %-23s  %-33s  %s\n", "", "timer: median [quartiles]", "bare window", \
+        "ratio: median [quartiles, all]", "bare, Korean text  ratio"
+    show("start to first paint", "s", "%6.3f", ts, nts, bs, nbs, ks, nks); rs = ratio
+    show("peak resident memory", "MiB", "%6.1f", tm, ntm, bm, nbm, km, nkm); rm = ratio
+    show("CPU at rest", "%", "%6.3f", tc, ntm, bc, nbm, kc, nkm); rc = ratio
     printf "\nCPU: %s over %d s, in %% of one core; load at the end %s\n", cpu_source, idle_s, load
     printf "goals: start <= %.2fx: %s; memory <= %.2fx: %s; CPU at rest <= %.1f %% of a core: %s\n", \
         goal_start, rs <= goal_start ? "met" : "NOT met", goal_mem, rm <= goal_mem ? "met" : "NOT met", \

@@ -13,10 +13,9 @@
 namespace
 {
 
-// Set up the way the main window does at start.
+// Set up the way the main window does at start; the first notice shows the pop-up.
 void prepare(AlertWidget &popup)
 {
-    popup.show();
     popup.shadowRadius = 7.0;
     popup.fitToText();
     popup.renderText();
@@ -146,7 +145,9 @@ void TestAlertWidget::fadeSequence()
 {
     AlertWidget popup;
     prepare(popup);
+    QVERIFY(!popup.isVisible()); // nothing to show yet: no window is made
     popup.showAlert(QStringLiteral("변신시간 30분 전입니다."));
+    QVERIFY(popup.isVisible());
     QCOMPARE(popup.alphaLevel(), 255);
     QCOMPARE(popup.windowOpacity(), 1.0);
     QVERIFY(popup.isTimerRunning());

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
 
@@ -101,7 +102,8 @@ void TestNoticeOutput::testsCanListenInstead()
 void TestNoticeOutput::silentMachineIsNoError()
 {
     // The test machine has no sound card and no voice: the platform's back-end takes the requests
-    // and returns at once, without a message.
+    // and returns at once, without a message. It is the real back-end: the sound module was found.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("sound module")));
     QElapsedTimer elapsed;
     elapsed.start();
     {

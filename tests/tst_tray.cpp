@@ -442,10 +442,14 @@ void TrayTest::yesEndsTheProgramWhileOtherWindowsShow()
     Widget w;
     w.show();
     QVERIFY(weatherWindow()->isVisible());
+    // The pop-up shows from its first notice on.
     const QWidgetList tops = QApplication::topLevelWidgets();
-    QVERIFY(std::any_of(tops.begin(), tops.end(), [](QWidget *top) {
-        return dynamic_cast<AlertWidget *>(top) && top->isVisible();
-    }));
+    const auto popup = std::find_if(tops.begin(), tops.end(), [](QWidget *top) {
+        return dynamic_cast<AlertWidget *>(top) != nullptr;
+    });
+    QVERIFY(popup != tops.end());
+    static_cast<AlertWidget *>(*popup)->showAlert(QStringLiteral("변신시간 10분 전입니다."));
+    QVERIFY((*popup)->isVisible());
     QPointer<UpdateWindow> notes = new UpdateWindow;
     notes->show();
 

@@ -69,6 +69,9 @@ void AlertWidget::showAlert(const QString &text)
         renderText();
     }
     setWindowOpacity(1.0);
+    // Shown with the first notice and never hidden again: between notices it is transparent.
+    if (!isVisible())
+        show();
     if (!alreadyShown)
         announce(text);
 }

@@ -16,8 +16,9 @@ QRect alertGeometry(const QRect &available, const QSize &textSize, double shadow
 // The notice as drawn and measured: one line, joined notices set apart by a gap.
 QString alertDisplayText(const QString &text);
 
-// The notice in the middle of the screen: held at full opacity for 8 s, then faded out. It
-// stays shown between notices, fully transparent, and never takes focus.
+// The notice in the middle of the screen: held at full opacity for 8 s, then faded out. The
+// first notice shows it; from then on it stays shown between notices, fully transparent, and
+// it never takes focus.
 class AlertWidget : public QWidget
 {
   public:

@@ -16,6 +16,7 @@
 #include "ui/messageboxes.h"
 #include "ui/noticecenter.h"
 #include "ui/plannerwindow.h"
+#include "ui/steadytext.h"
 #include "ui/updateendpoint.h"
 #include "ui/windowgeometry.h"
 #include "weather/forecast.h"
@@ -89,14 +90,6 @@ QLabel *caption(const QString &text)
     return new QLabel(text);
 }
 
-// Most texts stand still from one tick to the next; an unchanged label must cost no new
-// layout of its text and no repaint.
-void setTextIfChanged(QLabel *label, const QString &text)
-{
-    if (label->text() != text)
-        label->setText(text);
-}
-
 // Behind a start-up error: every folder the data files were looked for in, in order.
 QString foldersLookedIn()
 {
@@ -114,8 +107,9 @@ Widget::Widget()
     // A child, so that tests can wait for its answer.
     httpInformation = new HttpInformation(UpdateEndpoint::url(), this);
 
+    // Its window is made and shown with the first notice: an empty pop-up costs the start
+    // nothing (see AlertWidget::showAlert).
     alertPopup = new AlertWidget;
-    alertPopup->show();
     alertPopup->shadowRadius = kPopupShadowRadius;
     alertPopup->fitToText();
     alertPopup->renderText();
@@ -417,16 +411,16 @@ void Widget::updateClock()
     const TimeBases bases = computeTimeBases(Clock::now(), httpInformation->offsetSeconds());
     realTime = bases.realTime;
     gameSeconds = bases.gameSeconds;
-    setTextIfChanged(realTimeLabel, realClockText(realTime));
-    setTextIfChanged(veldeTimeLabel, veldeClockText(gameSeconds));
+    setSteadyText(realTimeLabel, realClockText(realTime));
+    setSteadyText(veldeTimeLabel, veldeClockText(gameSeconds));
 }
 
 void Widget::updateMoongate()
 {
     const MoongateLines lines =
         moongateLines(tables.moongateSequence, quint32(realTime.toSecsSinceEpoch()), gameSeconds);
-    setTextIfChanged(moongateLabel, lines.current);
-    setTextIfChanged(moongateNextLabel, lines.next);
+    setSteadyText(moongateLabel, lines.current);
+    setSteadyText(moongateNextLabel, lines.next);
 }
 
 void Widget::updateArbeit()
@@ -437,7 +431,7 @@ void Widget::updateArbeit()
     const int index = effectiveJobIndex(jobCombo->currentIndex(), count);
     if (index != jobCombo->currentIndex())
         jobCombo->setCurrentIndex(index);
-    setTextIfChanged(jobStatusLabel, jobStatusText(tables.arbeitSequence.at(index), gameSeconds));
+    setSteadyText(jobStatusLabel, jobStatusText(tables.arbeitSequence.at(index), gameSeconds));
 }
 
 void Widget::updateWeather()
@@ -453,24 +447,24 @@ void Widget::updateWeather()
         weatherModel = new COrvaneWeather(weatherRegionId);
     }
     // The weather follows the computer's own clock, without the web offset.
-    setTextIfChanged(weatherLabel, forecastText(weatherModel, Clock::now()));
+    setSteadyText(weatherLabel, forecastText(weatherModel, Clock::now()));
 }
 
 void Widget::updateWeekdayEffects()
 {
     const WeekdayTexts texts = weekdayTexts(tables, realTime.date());
-    setTextIfChanged(weekdayNameLabel, texts.name);
-    setTextIfChanged(weekdayContentLabel, texts.content);
-    setTextIfChanged(advancedItemLabel, texts.advance);
+    setSteadyText(weekdayNameLabel, texts.name);
+    setSteadyText(weekdayContentLabel, texts.content);
+    setSteadyText(advancedItemLabel, texts.advance);
 }
 
 void Widget::updateDorrik()
 {
     const DorrikLines lines =
         dorrikLines(tables.dorrikSequence, quint32(realTime.toSecsSinceEpoch()), gameSeconds);
-    setTextIfChanged(dorrikLabel, lines.current);
-    setTextIfChanged(dorrikNextLabel, lines.next);
-    setTextIfChanged(dorrikNext2Label, lines.afterNext);
+    setSteadyText(dorrikLabel, lines.current);
+    setSteadyText(dorrikNextLabel, lines.next);
+    setSteadyText(dorrikNext2Label, lines.afterNext);
 }
 
 void Widget::updateAlerts()

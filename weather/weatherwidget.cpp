@@ -73,8 +73,8 @@ WeatherWidget::WeatherWidget(ModelFactory makeModel) : modelFactory(std::move(ma
     badgeFont.setStyleStrategy(QFont::PreferQuality);
     badgeMetrics = std::make_unique<QFontMetrics>(badgeFont);
 
-    for (int i = 0; i < IconCount; ++i)
-        icons[i] = loadIconImage(i);
+    // The pictures are decoded when first shown (see iconImage()): most of the six never show
+    // in a session's first hours.
     align = 1;
 
     setFont(QFont(QStringLiteral("Gulim"), 9));
@@ -92,7 +92,7 @@ WeatherWidget::WeatherWidget(ModelFactory makeModel) : modelFactory(std::move(ma
         auto *iconLabel = new QLabel;
         iconLabel->setBackgroundRole(QPalette::Base);
         iconLabel->setScaledContents(true);
-        iconLabel->setPixmap(QPixmap::fromImage(icons[IconClear]));
+        iconLabel->setPixmap(QPixmap::fromImage(iconImage(IconClear)));
         iconLabel->adjustSize();
 
         const QString &name = regionNames.at(i);
@@ -160,7 +160,11 @@ void WeatherWidget::reloadModels()
 
 const QImage &WeatherWidget::iconImage(int icon) const
 {
-    return (icon >= 0 && icon < IconCount) ? icons[icon] : icons[IconClear];
+    if (icon < 0 || icon >= IconCount)
+        icon = IconClear;
+    if (icons[icon].isNull())
+        icons[icon] = loadIconImage(icon);
+    return icons[icon];
 }
 
 void WeatherWidget::addRowsToGrid(int side)
@@ -297,9 +301,15 @@ void WeatherWidget::fadeStep()
         if (state.fadeLeft == 0)
             continue;
         state.fadeLeft = std::max(0.0f, state.fadeLeft - kFadeStepMs);
+        if (state.fadeLeft == 0 && state.targetIcon != IconRain) {
+            // The last frame is the new picture itself: nothing to blend.
+            iconLabels[i]->setPixmap(QPixmap::fromImage(iconImage(state.targetIcon)));
+            state.shownIcon = state.targetIcon;
+            continue;
+        }
         const double outgoing = state.fadeLeft / kFadeDivisor;
 
-        QImage frame(icons[IconClear].size(), QImage::Format_ARGB32_Premultiplied);
+        QImage frame(iconImage(IconClear).size(), QImage::Format_ARGB32_Premultiplied);
         frame.fill(Qt::transparent);
         QPainter painter(&frame);
         painter.setOpacity(outgoing);

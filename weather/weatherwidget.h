@@ -94,7 +94,8 @@ class WeatherWidget : public QWidget
     QGridLayout *grid;
     QBasicTimer fadeTimer;
     QBasicTimer updateTimer;
-    std::array<QImage, IconCount> icons;
+    // Decoded on first use.
+    mutable std::array<QImage, IconCount> icons;
     QFont badgeFont;
     std::unique_ptr<QFontMetrics> badgeMetrics;
     int align = 1;
