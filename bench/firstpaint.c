@@ -1,5 +1,7 @@
-/* Starts a program and prints, once its window titled TITLE has been drawn on the X display,
- * "PID SECONDS": the program's process id and the seconds from the start to that first drawing.
+/* Starts a program and prints, once something has been drawn where its window titled TITLE is
+ * mapped, "PID SECONDS": the program's process id and the seconds from the start to that first
+ * drawing. The X server names no drawer: another window of the program drawn over that place
+ * first (the timer's weather window, before the timer moves beside it) counts as well.
  * The program is left running. Used by scripts/idle-cost.sh; it needs the X DAMAGE extension.
  *
  *   firstpaint TITLE TIMEOUT_SECONDS program [args...]

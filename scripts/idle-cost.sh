@@ -16,7 +16,9 @@
 # Environment: START_RUNS (rounds for the start, default 12), IDLE_RUNS (rounds for memory and
 # CPU, default 5), IDLE_SECONDS (default 15), SETTLE_SECONDS (rest before the CPU is counted,
 # default 3), IDLE_COST_DISPLAY (X display to use, default :97; an Xvfb is started there unless
-# one already answers), BUILD_DIR (default build-idle, a Release build).
+# one already answers), BUILD_DIR (default build-idle, a Release build), INSTRUCTIONS (1 adds
+# a count of instructions under callgrind, which does not depend on the machine's load: up to
+# the first drawing and over IDLE_SECONDS at rest, one run of each program; about a minute more).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -179,3 +181,54 @@ END {
         goal_cpu, quantile(tc, ntm, 0.5) <= goal_cpu ? "met" : "NOT met"
 }' "$results"
 rm -f "$results"
+
+# --- instructions, whatever else the machine does ------------------------------------------
+[ "${INSTRUCTIONS:-0}" = 1 ] || exit 0
+bash scripts/deps.sh --only valgrind
+
+# One run under callgrind: a dump when the window is first seen drawn (with what ran in the
+# moment before the dump was taken), the counters zeroed after SETTLE_SECONDS, a dump after
+# IDLE_SECONDS more. Prints "kind first rest" in millions of instructions.
+count_instructions() {
+    local kind=$1 title program out pid dir first rest
+    local args=()
+    if [ "$kind" = timer ]; then
+        title="Orvane 타이머"
+        program=$timer
+        rm -f "$root/$BUILD_DIR/OrvaneTimer.ini"
+    else
+        title="bare window"
+        program=$bare
+        [ "$kind" = korean ] && args=(--korean)
+    fi
+    dir=$(mktemp -d)
+    if ! out=$(cd "$root/sample" && "$firstpaint" "$title" 120 valgrind --tool=callgrind \
+        --callgrind-out-file="$dir/cg.%p" "$program" "${args[@]}" 2>/dev/null); then
+        echo "idle-cost: $kind did not show its window under callgrind within 120 s" >&2
+        exit 1
+    fi
+    pid=${out%% *}
+    running_pid=$pid
+    callgrind_control -d "$pid" >/dev/null 2>&1
+    sleep "$SETTLE_SECONDS"
+    callgrind_control -z "$pid" >/dev/null 2>&1
+    sleep "$IDLE_SECONDS"
+    callgrind_control -d "$pid" >/dev/null 2>&1
+    kill "$pid"
+    while [ -e "/proc/$pid" ]; do sleep 0.05; done
+    running_pid=""
+    first=$(awk '/^summary:/ { print $2 }' "$dir/cg.$pid.1")
+    rest=$(awk '/^summary:/ { print $2 }' "$dir/cg.$pid.2")
+    rm -rf "$dir"
+    awk -v k="$kind" -v f="$first" -v r="$rest" 'BEGIN { printf "%s %.1f %.1f\n", k, f / 1e6, r / 1e6 }'
+}
+
+echo
+echo "instructions (callgrind, one run each), millions: to the first drawing seen / over ${IDLE_SECONDS} s at rest"
+instructions=$(mktemp)
+for kind in timer bare korean; do
+    count_instructions "$kind" >>"$instructions"
+done
+awk '{ name = $1 == "timer" ? "timer" : $1 == "bare" ? "bare window" : "bare, Korean text"
+       printf "  %-18s %7.1f M  %7.1f M\n", name, $2, $3 }' "$instructions"
+rm -f "$instructions"
