@@ -9,37 +9,18 @@
 #include <QDate>
 
 #include <QByteArray>
-#include <QFile>
-#include <QString>
-
-#include <unistd.h>
-
-namespace
-{
-QString &inputPath()
-{
-    static QString path;
-    return path;
-}
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     silenceLogging();
-    inputPath() = QStringLiteral("/tmp/orvane-fuzz-sequence-%1.lua").arg(getpid());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QFile file(inputPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 0;
-    file.write(reinterpret_cast<const char *>(data), qint64(size));
-    file.close();
-
     ScheduleTables tables;
-    const SequenceFailure failure = loadSequenceFile(inputPath(), tables);
+    const SequenceFailure failure = loadSequenceSource(
+        QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), tables);
     if (failure != SequenceFailure::None)
         return 0;
 

@@ -74,28 +74,47 @@ peak_kib() {
     awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"
 }
 
-# One run: start, wait for the first drawing, then for an idle run rest, count the CPU and read
-# the peak memory. Prints "kind start_s peak_kib cpu_percent" to the results.
-run_once() {
-    local kind=$1 mode=$2 title program out pid start cpu peak
+# Starts one of the three programs (timer, bare, korean), with the default settings, through
+# firstpaint, optionally under a wrapper command, and waits for its first drawing. Sets
+# started_pid and started_seconds.
+start_program() { # kind timeout [wrapper...]
+    local kind=$1 timeout=$2 title program out
+    shift 2
     local args=()
     if [ "$kind" = timer ]; then
         title="Orvane 타이머"
         program=$timer
-        rm -f "$root/$BUILD_DIR/OrvaneTimer.ini" # the default settings
+        rm -f "$root/$BUILD_DIR/OrvaneTimer.ini"
     else
         title="bare window"
         program=$bare
         [ "$kind" = korean ] && args=(--korean)
     fi
-    if ! out=$(cd "$root/sample" && "$firstpaint" "$title" 30 "$program" "${args[@]}" 2>/dev/null); then
-        echo "idle-cost: $kind did not show its window within 30 s" >&2
+    if ! out=$(cd "$root/sample" && "$firstpaint" "$title" "$timeout" "$@" "$program" "${args[@]}" 2>/dev/null); then
+        echo "idle-cost: $kind did not show its window within $timeout s" >&2
         exit 1
     fi
-    pid=${out%% *}
-    start=${out##* }
-    running_pid=$pid
-    cpu=-
+    started_pid=${out%% *}
+    started_seconds=${out##* }
+    running_pid=$started_pid
+}
+
+# Ends a started program and waits until it has left (it is not our child), so runs never
+# overlap.
+stop_program() { # pid
+    kill "$1"
+    while [ -e "/proc/$1" ]; do sleep 0.05; done
+    running_pid=""
+}
+
+# One run: start, wait for the first drawing, then for an idle run rest, count the CPU and read
+# the peak memory. Adds "kind mode start_s peak_kib cpu_percent" to the results ("-" for what a
+# start round does not measure).
+run_once() {
+    local kind=$1 mode=$2 pid start cpu=- peak=-
+    start_program "$kind" 30
+    pid=$started_pid
+    start=$started_seconds
     if [ "$mode" = idle ]; then
         sleep "$SETTLE_SECONDS"
         if [ "$perf_works" = 1 ]; then
@@ -109,14 +128,9 @@ run_once() {
             cpu=$(awk -v a="$before" -v b="$after" -v s="$IDLE_SECONDS" \
                 'BEGIN { printf "%.4f", (b - a) * 100 / s }')
         fi
-    else
-        sleep 1
+        peak=$(peak_kib "$pid")
     fi
-    peak=$(peak_kib "$pid")
-    kill "$pid"
-    # Not our child (the starter has gone): wait until it has left, so runs never overlap.
-    while [ -e "/proc/$pid" ]; do sleep 0.05; done
-    running_pid=""
+    stop_program "$pid"
     echo "$kind $mode $start $peak $cpu" >>"$results"
 }
 
@@ -190,33 +204,16 @@ bash scripts/deps.sh --only valgrind
 # moment before the dump was taken), the counters zeroed after SETTLE_SECONDS, a dump after
 # IDLE_SECONDS more. Prints "kind first rest" in millions of instructions.
 count_instructions() {
-    local kind=$1 title program out pid dir first rest
-    local args=()
-    if [ "$kind" = timer ]; then
-        title="Orvane 타이머"
-        program=$timer
-        rm -f "$root/$BUILD_DIR/OrvaneTimer.ini"
-    else
-        title="bare window"
-        program=$bare
-        [ "$kind" = korean ] && args=(--korean)
-    fi
+    local kind=$1 pid dir first rest
     dir=$(mktemp -d)
-    if ! out=$(cd "$root/sample" && "$firstpaint" "$title" 120 valgrind --tool=callgrind \
-        --callgrind-out-file="$dir/cg.%p" "$program" "${args[@]}" 2>/dev/null); then
-        echo "idle-cost: $kind did not show its window under callgrind within 120 s" >&2
-        exit 1
-    fi
-    pid=${out%% *}
-    running_pid=$pid
+    start_program "$kind" 120 valgrind --tool=callgrind --callgrind-out-file="$dir/cg.%p"
+    pid=$started_pid
     callgrind_control -d "$pid" >/dev/null 2>&1
     sleep "$SETTLE_SECONDS"
     callgrind_control -z "$pid" >/dev/null 2>&1
     sleep "$IDLE_SECONDS"
     callgrind_control -d "$pid" >/dev/null 2>&1
-    kill "$pid"
-    while [ -e "/proc/$pid" ]; do sleep 0.05; done
-    running_pid=""
+    stop_program "$pid"
     first=$(awk '/^summary:/ { print $2 }' "$dir/cg.$pid.1")
     rest=$(awk '/^summary:/ { print $2 }' "$dir/cg.$pid.2")
     rm -rf "$dir"

@@ -18,24 +18,24 @@ cmake --build build-tests -j"$jobs"
 
 echo "== the test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 sanitize="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
-if command -v clang++ >/dev/null; then
-    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-        -DORVANE_FUZZ=ON -DCMAKE_CXX_FLAGS="$sanitize -fsanitize=fuzzer-no-link"
-else
-    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$sanitize"
-fi
+# deps.sh has installed clang: the same build serves the fuzz targets.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+    -DORVANE_FUZZ=ON -DCMAKE_CXX_FLAGS="$sanitize -fsanitize=fuzzer-no-link"
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize &&
     ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
 
-if command -v clang++ >/dev/null; then
-    echo "== fuzz smoke run"
-    ORVANE_FUZZ_BUILD="$PWD/build-sanitize" bash fuzz/run.sh "${ORVANE_FUZZ_SMOKE_SECONDS:-15}"
-fi
+echo "== fuzz smoke run"
+ORVANE_FUZZ_BUILD="$PWD/build-sanitize" bash fuzz/run.sh "${ORVANE_FUZZ_SMOKE_SECONDS:-15}"
 
 echo "== clang-format"
-find app bench components data engine fuzz tests ui weather \( -name '*.cpp' -o -name '*.h' \) \
-    -print0 | xargs -0 clang-format --dry-run --Werror
+# Every C++ file git knows, whatever folder it is in; outside a checkout, the source folders.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z '*.cpp' '*.h' '*.c'
+else
+    find app bench components data engine fuzz tests ui weather \
+        \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0
+fi | xargs -0 clang-format --dry-run --Werror
 echo "== all checks passed"

@@ -26,12 +26,9 @@ if [ ${#tests[@]} -eq 0 ]; then
     echo "No test programs in $build: run scripts/windows-build.sh first." >&2
     exit 2
 fi
-for tool in "$wine" Xvfb; do
-    command -v "$tool" > /dev/null || {
-        echo "$tool is missing: scripts/windows-build.sh installs it." >&2
-        exit 2
-    }
-done
+# Wine and a display to run on; the calendar check reads back through the host's Python, and the
+# Korean texts need a Korean font Wine can find.
+bash "$repo/scripts/deps.sh" --only wine64 wine xvfb python3-icalendar fonts-nanum
 
 # Wine keeps the display its server started with, so the display comes first and a server left
 # over from an earlier run of this prefix goes.
