@@ -1,5 +1,7 @@
 #include "app/agendacommand.h"
 
+#include "data/datafiles.h"
+#include "data/datafolders.h"
 #include "data/sequenceloader.h"
 #include "data/settingsfile.h"
 #include "engine/agenda.h"
@@ -67,8 +69,9 @@ QByteArray helpText()
                "                    [--at \"YYYY-MM-DD HH:MM:SS\"] [--reminder M] [--job N]\n"
                "                    [--only 종류,...]\n"
                "\n"
-               "작업 폴더의 Sequence.lua 로 앞으로의 일정(문게이트 열림과 닫힘, 변신 시간,\n"
-               "아르바이트 시작과 종료, Dorrik 이동, 요일 변경)을 출력하고 끝납니다.\n"
+               "타이머 창이 읽는 Sequence.lua(작업 폴더부터 찾습니다)로 앞으로의 일정\n"
+               "(문게이트 열림과 닫힘, 변신 시간, 아르바이트 시작과 종료, Dorrik 이동,\n"
+               "요일 변경)을 출력하고 끝납니다.\n"
                "창을 열지 않고 설정 파일도 바꾸지 않습니다.\n"
                "\n"
                "  --agenda          일정을 출력합니다.\n"
@@ -279,7 +282,9 @@ CommandResult runAgendaCommand(const QStringList &arguments)
     from = from.addMSecs(-from.time().msec());
 
     ScheduleTables tables;
-    const SequenceFailure failure = loadSequenceFile(QStringLiteral("Sequence.lua"), tables);
+    // The file the window would read: the same folders, in the same order.
+    const SequenceFailure failure =
+        loadSequenceFile(locateDataFile(QString::fromLatin1(kSequenceFileName)), tables);
     if (failure != SequenceFailure::None) {
         CommandResult result;
         result.status = 1;
@@ -314,6 +319,7 @@ CommandResult runAgendaCommand(const QStringList &arguments)
 
 int runCommandLine(const QStringList &arguments)
 {
+    setFolderPlaces(currentFolderPlaces());
     const CommandResult result = runAgendaCommand(arguments);
     prepareStandardStreams();
     std::fwrite(result.out.constData(), 1, size_t(result.out.size()), stdout);

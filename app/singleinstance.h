@@ -35,8 +35,6 @@ class SingleInstance : public QObject
     // did not answer within `timeoutMs`.
     bool askRunningToShow(int timeoutMs = 3000);
 
-    const Names &names() const { return m_names; }
-
   Q_SIGNALS:
     // A second start asked for the window.
     void showRequested();

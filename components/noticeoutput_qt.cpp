@@ -3,8 +3,6 @@
 // (components/noticeoutput_module.cpp).
 #include "components/noticeoutput.h"
 
-#ifndef Q_OS_WIN
-
 #include <QAudio>
 #include <QAudioDevice>
 #include <QElapsedTimer>
@@ -108,5 +106,3 @@ extern "C" Q_DECL_EXPORT NoticeOutput *orvaneMakeNoticeOutput(NoticeLogCategory 
     lcNotices = category;
     return new QtNoticeOutput;
 }
-
-#endif

@@ -45,6 +45,7 @@ class TestNoticeCenter : public QObject
     void toolTipNamesTheNextNotice_data();
     void toolTipNamesTheNextNotice();
     void toolTipCountsDown();
+    void toolTipFollowsAReloadedSchedule();
     void choicesTakeEffectAtOnceAndAreSaved();
     void testButtonPlaysWhatIsChosen();
 
@@ -252,6 +253,20 @@ void TestNoticeCenter::toolTipCountsDown()
     // The clock put back a Velde day: the same notice again, counted from there.
     tickAt(400, 0, 0, -1);
     QCOMPARE(tray->toolTip(), prefix + "(01:35 후): " + kThirty);
+}
+
+void TestNoticeCenter::toolTipFollowsAReloadedSchedule()
+{
+    const QString prefix = QStringLiteral("Orvane 타이머\n다음 알림 ");
+    tickAt(497, 0, 2);
+    QCOMPARE(tray->toolTip(),
+             prefix + QStringLiteral("(00:03 후): 우체국 아르바이트가 시작되었습니다."));
+    // The edited file moves the job: the tooltip does not wait for the old start to pass.
+    tables.arbeitSequence[2] = ArbeitEntry{QStringLiteral("우체국"), 520, 900};
+    center->dataReloaded();
+    tickAt(497, 0, 2);
+    QCOMPARE(tray->toolTip(),
+             prefix + QStringLiteral("(00:23 후): 우체국 아르바이트가 시작되었습니다."));
 }
 
 void TestNoticeCenter::choicesTakeEffectAtOnceAndAreSaved()

@@ -1,5 +1,6 @@
 // A value label that keeps its size while a countdown ticks: the text must always fit, and only
 // a text of another form may move the window's layout.
+#include "app/application.h"
 #include "ui/steadytext.h"
 
 #include <QApplication>
@@ -24,8 +25,9 @@ class SteadyTextTest : public QObject
   private Q_SLOTS:
     void initTestCase()
     {
-        // The timer's own font: Hangul beside digits whose widths may differ.
-        QApplication::setFont(QFont(QStringLiteral("Gulim"), 9));
+        // The timer's own fonts, with the stand-ins a machine without Gulim gets: Hangul beside
+        // digits whose widths may differ.
+        prepareApplication(*qApp);
     }
 
     void digitForm_data()

@@ -131,11 +131,6 @@ void NoticeCenter::show(const QList<Notice> &due, qint64 nowMs)
         showing.append(s.notice);
     if (popup)
         popup->showAlert(joinedTexts(showing, QStringLiteral("\n")).trimmed());
-    hear(fresh);
-}
-
-void NoticeCenter::hear(const QList<Notice> &fresh)
-{
     // Notices that come together are one chime and one spoken sentence after the other.
     if (!fresh.isEmpty())
         sound(joinedTexts(fresh, QStringLiteral(" ")));
@@ -190,14 +185,26 @@ void NoticeCenter::refreshToolTip(const NoticeMoment &moment, const NoticeData &
         trayIcon->setToolTip(text);
 }
 
+void NoticeCenter::forgetNextNotice()
+{
+    // The tooltip follows at the next tick.
+    toolTipSecond = -1;
+    next = NextNotice();
+}
+
+void NoticeCenter::dataReloaded()
+{
+    // Each model took its climate when it was made.
+    weatherModels.clear();
+    forgetNextNotice();
+}
+
 void NoticeCenter::setChoices(const NoticeChoices &choices)
 {
     if (choices == current)
         return;
     current = choices;
-    // The tooltip follows at the next tick.
-    toolTipSecond = -1;
-    next = NextNotice();
+    forgetNextNotice();
     if (!settings)
         return;
     // A file the toolkit could not read is replaced, as the main settings are on exit.

@@ -44,6 +44,10 @@ class NoticeCenter : public QObject
     // Takes effect at the next tick and is saved at once.
     void setChoices(const NoticeChoices &choices);
 
+    // The schedule or the climates were read again: weather and the next notice are looked up
+    // afresh.
+    void dataReloaded();
+
     void showSettingsWindow();
     NoticeSettingsWindow *settingsWindow() const { return window; }
 
@@ -63,9 +67,9 @@ class NoticeCenter : public QObject
     int weatherTypeAt(int regionId, qint64 slotStart);
     bool wasGiven(const Notice &notice) const;
     void show(const QList<Notice> &due, qint64 nowMs);
-    void hear(const QList<Notice> &fresh);
     // The chime and `spoken` read aloud, as the player chose them.
     void sound(const QString &spoken);
+    void forgetNextNotice();
     void refreshToolTip(const NoticeMoment &moment, const NoticeData &data);
     void playTest();
 

@@ -90,12 +90,6 @@ QLabel *caption(const QString &text)
     return new QLabel(text);
 }
 
-// Behind a start-up error: every folder the data files were looked for in, in order.
-QString foldersLookedIn()
-{
-    return QStringLiteral("찾아본 폴더:\n") + folderListText(dataFolders());
-}
-
 } // namespace
 
 Widget::Widget()
@@ -111,11 +105,9 @@ Widget::Widget()
     // nothing (see AlertWidget::showAlert).
     alertPopup = new AlertWidget;
     alertPopup->shadowRadius = kPopupShadowRadius;
-    alertPopup->fitToText();
-    alertPopup->renderText();
+    // Sized and drawn by its first notice (showAlert()).
     alertPopup->textColor = Qt::white;
     alertPopup->shadowColor = QColor(0, 0, 0, kPopupShadowAlpha);
-    alertPopup->renderText();
 
     weatherWindow = new WeatherWidget;
     vitrel->SetTransparent(alertPopup, true, true);
@@ -188,7 +180,7 @@ Widget::~Widget()
 void Widget::checkWeatherData()
 {
     if (findDataFile(QString::fromLatin1(kWeatherFileName), dataFolders()).isEmpty()) {
-        const QString reason = foldersLookedIn();
+        const QString reason = missingDataFileReason();
         qCWarning(lcWeather).noquote() << "weathercommon.xml missing:" << reason;
         MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
                            QStringLiteral("날씨파일[weathercommon.xml]이 없습니다.\n"
@@ -208,7 +200,7 @@ void Widget::loadSequence()
     if (failure == SequenceFailure::None)
         return;
     if (!QFileInfo::exists(path))
-        reason = foldersLookedIn();
+        reason = missingDataFileReason();
     MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
                        sequenceFailureText(failure), QMessageBox::Ok, QMessageBox::Ok, reason});
     startupOk = false;

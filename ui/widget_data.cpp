@@ -1,6 +1,7 @@
 // The data side of the timer window: watching Sequence.lua and weathercommon.xml, reloading a
 // saved edit without a restart, and telling the player, without blocking, why an edit was not
 // taken.
+#include "ui/noticecenter.h"
 #include "ui/widget.h"
 
 #include "components/orvaneweather.h"
@@ -76,11 +77,11 @@ bool Widget::reloadSchedule(bool byHand)
 {
     ScheduleTables fresh;
     QString reason;
-    const SequenceFailure failure =
-        loadSequenceFile(locateDataFile(QString::fromLatin1(kSequenceFileName)), fresh, &reason);
+    const QString path = locateDataFile(QString::fromLatin1(kSequenceFileName));
+    const SequenceFailure failure = loadSequenceFile(path, fresh, &reason);
     if (failure != SequenceFailure::None) {
-        if (!QFileInfo::exists(locateDataFile(QString::fromLatin1(kSequenceFileName))))
-            reason = missingDataFileReason(kSequenceFileName);
+        if (!QFileInfo::exists(path))
+            reason = missingDataFileReason();
         tellPlayer(QMessageBox::Warning,
                    QStringLiteral("설정파일[Sequence.lua]을 다시 읽지 못했습니다.\n"
                                   "고칠 때까지 이전 일정을 그대로 씁니다."),
@@ -95,6 +96,7 @@ bool Widget::reloadSchedule(bool byHand)
     for (const ArbeitEntry &job : std::as_const(tables.arbeitSequence))
         jobCombo->addItem(job.name);
     jobCombo->setCurrentIndex(std::max(0, jobCombo->findText(chosenJob)));
+    noticeCenter->dataReloaded();
     qCDebug(lcSchedule) << "Sequence.lua reloaded";
     if (!byHand)
         tellPlayer(QMessageBox::Information, QStringLiteral("Sequence.lua를 다시 읽었습니다."),
@@ -108,7 +110,7 @@ bool Widget::reloadWeatherData(bool byHand)
     const QString failed = QStringLiteral("날씨파일[weathercommon.xml]을 다시 읽지 못했습니다.\n"
                                           "고칠 때까지 이전 날씨를 그대로 씁니다.");
     if (!QFileInfo(path).isFile()) {
-        tellPlayer(QMessageBox::Warning, failed, missingDataFileReason(kWeatherFileName));
+        tellPlayer(QMessageBox::Warning, failed, missingDataFileReason());
         return false;
     }
     const ClimateParse parse = readClimateFile(path);
@@ -121,6 +123,7 @@ bool Widget::reloadWeatherData(bool byHand)
     delete weatherModel;
     weatherModel = new COrvaneWeather(weatherRegionId);
     weatherWindow->reloadModels();
+    noticeCenter->dataReloaded();
     qCDebug(lcWeather) << "weathercommon.xml reloaded";
     if (!byHand)
         tellPlayer(QMessageBox::Information, QStringLiteral("weathercommon.xml을 다시 읽었습니다."),

@@ -232,11 +232,9 @@ void WeatherWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Shown again after a rest, the window catches up at once instead of showing stale icons
-    // for two seconds; the very first update still comes two seconds after the start.
-    if (updatedOnce)
-        updateStep();
+    // for two seconds (and starts the fades that brings).
+    updateStep();
     updateTimer.start(kUpdateMs, this);
-    startFadingIfNeeded();
 }
 
 void WeatherWidget::hideEvent(QHideEvent *event)
@@ -261,7 +259,6 @@ void WeatherWidget::startFadingIfNeeded()
 
 void WeatherWidget::updateStep()
 {
-    updatedOnce = true;
     // Day and night follow Velde time on the computer's own clock, without the web offset.
     const bool day = isVeldeDaytime(secondsIntoVeldeDay(Clock::now()));
 

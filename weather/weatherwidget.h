@@ -99,5 +99,4 @@ class WeatherWidget : public QWidget
     QFont badgeFont;
     std::unique_ptr<QFontMetrics> badgeMetrics;
     int align = 1;
-    bool updatedOnce = false;
 };
