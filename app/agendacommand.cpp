@@ -1,8 +1,7 @@
 #include "app/agendacommand.h"
 
-#include "data/datafiles.h"
 #include "data/datafolders.h"
-#include "data/sequenceloader.h"
+#include "data/gamedata.h"
 #include "data/settingsfile.h"
 #include "engine/agenda.h"
 #include "engine/clock.h"
@@ -281,18 +280,18 @@ CommandResult runAgendaCommand(const QStringList &arguments)
     }
     from = from.addMSecs(-from.time().msec());
 
-    ScheduleTables tables;
-    // The file the window would read: the same folders, in the same order.
-    const SequenceFailure failure =
-        loadSequenceFile(locateDataFile(QString::fromLatin1(kSequenceFileName)), tables);
-    if (failure != SequenceFailure::None) {
+    // The file the window would read, read as the window reads it.
+    GameData data;
+    const GameData::Load load = data.loadSchedule();
+    if (!load.ok) {
         CommandResult result;
         result.status = 1;
-        result.err =
-            (QStringLiteral("OrvaneTimer: ") + sequenceFailureText(failure) + QLatin1Char('\n'))
-                .toUtf8();
+        result.err = (QStringLiteral("OrvaneTimer: ") + sequenceFailureText(load.failure) +
+                      QLatin1Char('\n'))
+                         .toUtf8();
         return result;
     }
+    const ScheduleTables &tables = data.tables();
 
     int chosen = 0;
     if (parser.isSet(job)) {

@@ -5,6 +5,7 @@
 #include "app/singleinstance.h"
 #include "app/translations.h"
 #include "data/datafolders.h"
+#include "data/gamedata.h"
 #include "ui/widget.h"
 
 #include <QAction>
@@ -63,7 +64,9 @@ int runTimer(QApplication &app)
     // From here on, a shutdown waits for the event loop and so for the settings to be saved.
     quitOnEndSignals(&instance);
 
-    Widget window;
+    // The run's data outlives the window that shows it.
+    GameData data;
+    Widget window(&data);
     if (!window.startupOk)
         return 0;
     addAutostartToTray(window);

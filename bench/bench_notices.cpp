@@ -6,8 +6,8 @@
 //   cd sample && QT_QPA_PLATFORM=offscreen ../build/bench_notices [velde days]
 #include "app/application.h"
 #include "components/noticeoutput.h"
+#include "data/gamedata.h"
 #include "data/noticesettings.h"
-#include "data/sequenceloader.h"
 #include "data/settingsfile.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
@@ -16,6 +16,7 @@
 #include "ui/noticecenter.h"
 #include "ui/widget.h"
 #include "weather/regions.h"
+#include "weather/regionweather.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -100,13 +101,14 @@ Run measure(int days)
 // tray icon of its own.
 double alertStepUs(int days, bool everything)
 {
-    ScheduleTables tables;
-    if (loadSequenceFile(QStringLiteral("Sequence.lua"), tables) != SequenceFailure::None)
+    GameData data;
+    if (!data.loadSchedule().ok)
         std::exit(1);
+    const RegionWeather weather(&data);
     AlertWidget popup;
     popup.show();
     QSystemTrayIcon tray;
-    NoticeCenter center(&tables, regionLabels(), &popup, &tray, nullptr);
+    NoticeCenter center(&data, &weather, regionLabels(), &popup, &tray, nullptr);
     if (everything) {
         writeNoticeGroup(true);
         QSettings again(settingsFilePath(), QSettings::IniFormat);

@@ -2,12 +2,13 @@
 // opening the planner window; run by hand from sample/ (it reads Sequence.lua there).
 // `bench_planner --hold SECONDS [--tab 0|1] [--slots N]` leaves the window up to be looked at.
 
-#include "data/sequenceloader.h"
+#include "data/gamedata.h"
 #include "engine/agenda.h"
 #include "engine/clock.h"
 #include "engine/icalendar.h"
 #include "ui/plannerwindow.h"
 #include "weather/regions.h"
+#include "weather/regionweather.h"
 #include "weather/timeline.h"
 
 #include <QApplication>
@@ -55,11 +56,14 @@ int main(int argc, char *argv[])
                         ? args.value(args.indexOf(QStringLiteral("--tab")) + 1).toInt()
                         : 0;
 
-    ScheduleTables tables;
-    if (loadSequenceFile(QStringLiteral("Sequence.lua"), tables) != SequenceFailure::None) {
+    GameData data;
+    if (!data.loadSchedule().ok) {
         std::fprintf(stderr, "run from sample/: Sequence.lua is needed\n");
         return 1;
     }
+
+    const ScheduleTables &tables = data.tables();
+    RegionWeather weather(&data);
 
     if (hold < 0) {
         const QDateTime now = QDateTime::currentDateTime();
@@ -100,7 +104,8 @@ int main(int argc, char *argv[])
     const double open = bestMs(rounds, [&](int) {
         window.reset();
         PlannerWindow::Sources sources;
-        sources.tables = tables;
+        sources.data = &data;
+        sources.weather = &weather;
         window = std::make_unique<PlannerWindow>(std::move(sources));
         window->show();
         QCoreApplication::processEvents();

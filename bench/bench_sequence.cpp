@@ -22,10 +22,8 @@ double millisecondsPerLoad(const QByteArray &source, int rounds)
 {
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < rounds; ++i) {
-        ScheduleTables tables;
-        loadSequenceSource(source, tables);
-    }
+    for (int i = 0; i < rounds; ++i)
+        loadSequenceSource(source);
     return double(clock.nsecsElapsed()) / 1e6 / rounds;
 }
 

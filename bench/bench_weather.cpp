@@ -1,8 +1,10 @@
 // How long the weather model, the weather row and the weather window take; run by hand.
 
 #include "components/orvaneweather.h"
+#include "data/gamedata.h"
 #include "engine/clock.h"
 #include "weather/forecast.h"
+#include "weather/regionweather.h"
 #include "weather/weatherwidget.h"
 
 #include <QApplication>
@@ -70,7 +72,7 @@ void benchModel()
                                 6)); // the sunniest region looks furthest back for a fresh draw
     std::printf("getWeather, slot after slot:       %8.1f ns/call\n",
                 bestNs(calls, [&](long long i) {
-                    sum += model.getWeather(start + i * COrvaneWeather::kSlotSeconds);
+                    sum += model.getWeather(start + i * kWeatherSlotSeconds);
                 }));
 
     // Slots far apart, as a fresh instance or a jump in time would ask.
@@ -79,7 +81,7 @@ void benchModel()
     for (int region = 1; region <= kWeatherRegionCount; ++region) {
         COrvaneWeather each(region, COrvaneWeather::defaultClimate(region));
         const double ns = bestNs(calls / 4, [&](long long i) {
-            sum += each.getWeather(start + ((i * 7919) % 1000003) * COrvaneWeather::kSlotSeconds);
+            sum += each.getWeather(start + ((i * 7919) % 1000003) * kWeatherSlotSeconds);
         });
         worst = std::max(worst, ns);
         total += ns;
@@ -114,7 +116,11 @@ void benchWindow()
     Clock::setNowForTesting(
         [] { return QDateTime(QDate(2024, 3, 1), QTime(12, 0), QTimeZone(9 * 3600)); });
     float value = COrvaneWeather::makeValue(COrvaneWeather::Clear);
-    WeatherWidget window([&value](int regionId) { return new SwitchedWeather(regionId, &value); });
+    GameData data;
+    RegionWeather switched(&data, [&value](int regionId, const Climate &) {
+        return new SwitchedWeather(regionId, &value);
+    });
+    WeatherWidget window(&switched);
 
     const int rounds = 300;
     double updateNs = 0;
@@ -134,7 +140,8 @@ void benchWindow()
     std::printf("window update step, 12 changes:    %8.1f us/step\n", updateNs / rounds / 1000);
     std::printf("window fade step, 12 rows fading:  %8.1f us/step\n", fadeNs / rounds / 1000);
 
-    WeatherWidget idle;
+    RegionWeather real(&data);
+    WeatherWidget idle(&real);
     const int idleRounds = 2000;
     auto t0 = Steady::now();
     for (int i = 0; i < idleRounds; ++i)

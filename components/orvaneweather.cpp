@@ -1,11 +1,9 @@
 #include "components/orvaneweather.h"
 
-#include "data/datafolders.h"
 #include "data/logging.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 // The weather of a region is a chain of slots: each slot keeps the weather of the one before or
 // draws it afresh from the region's weights, decided by a hash of (region, slot) alone. A fresh
@@ -45,12 +43,6 @@ inline bool hasRainLevel(int type)
     return type == COrvaneWeather::Rain || type == COrvaneWeather::Thunder;
 }
 
-std::unique_ptr<Climates> &loadedClimates()
-{
-    static std::unique_ptr<Climates> climates;
-    return climates;
-}
-
 int levelIn(quint64 h, int low, int high)
 {
     return low + int(h % quint64(high - low + 1));
@@ -63,27 +55,6 @@ COrvaneWeather::Climate COrvaneWeather::defaultClimate(int regionId)
     return builtInClimate(regionId);
 }
 
-COrvaneWeather::Climate COrvaneWeather::climate(int regionId)
-{
-    if (regionId < 1 || regionId > kWeatherRegionCount)
-        return defaultClimate(regionId);
-    std::unique_ptr<Climates> &climates = loadedClimates();
-    if (!climates)
-        climates = std::make_unique<Climates>(
-            readClimateFile(locateDataFile(QStringLiteral("weathercommon.xml"))).climates);
-    return (*climates)[size_t(regionId - 1)];
-}
-
-void COrvaneWeather::reloadClimates()
-{
-    loadedClimates().reset();
-}
-
-void COrvaneWeather::useClimates(const Climates &climates)
-{
-    loadedClimates() = std::make_unique<Climates>(climates);
-}
-
 namespace
 {
 
@@ -93,7 +64,7 @@ COrvaneWeather::Climate climateOfRegion(int regionId)
     if (regionId < 1 || regionId > kWeatherRegionCount) {
         qCWarning(lcWeather, "region id %d is unknown; the climate of region 1 is used", regionId);
     }
-    return COrvaneWeather::climate(regionId);
+    return builtInClimate(regionId);
 }
 
 } // namespace
@@ -196,7 +167,7 @@ COrvaneWeather::ChainState COrvaneWeather::chainAt(qint64 slot)
 
 float COrvaneWeather::getWeather(qint64 t)
 {
-    const qint64 slot = floorDiv(t, kSlotSeconds);
+    const qint64 slot = floorDiv(t, kWeatherSlotSeconds);
     const qint64 block = floorDiv(slot, kStormBlockSlots);
     const qint64 offset = slot - block * kStormBlockSlots;
     const quint64 storm = mix(m_stormKey + quint64(block) * kGamma);

@@ -8,22 +8,24 @@
 class COrvaneWeather
 {
   public:
-    enum EWeatherType : int { Clear = 0, Cloudy = 1, Rain = 2, Thunder = 3 };
+    enum EWeatherType : int {
+        Clear = WeatherClear,
+        Cloudy = WeatherCloudy,
+        Rain = WeatherRain,
+        Thunder = WeatherThunder
+    };
 
     // How one region's weather behaves; read from weathercommon.xml by data/climatefile.h.
     using Climate = ::Climate;
-
-    // A weather slot: the weather holds for this many seconds, aligned to 1970-01-01 UTC.
-    static constexpr qint64 kSlotSeconds = 1200;
 
     // Every region reaches Rain and Thunder within this many slots (three real days) from any
     // slot on, whatever the data file says.
     static constexpr qint64 kWetGuaranteeSlots = 216;
 
-    // regionId 1..kWeatherRegionCount, with the climate of climate(regionId); an unknown id
-    // gets the climate of region 1.
+    // regionId 1..kWeatherRegionCount, with the region's built-in climate; an unknown id gets
+    // the climate of region 1.
     explicit COrvaneWeather(int regionId);
-    // A region with a climate of the caller's choice, whatever the climate file says.
+    // A region with the climate read from the climate file (or any of the caller's choice).
     COrvaneWeather(int regionId, const Climate &climate);
     virtual ~COrvaneWeather();
 
@@ -41,13 +43,6 @@ class COrvaneWeather
 
     // The built-in climate of a region, used wherever the data file says nothing sound.
     static Climate defaultClimate(int regionId);
-    // The climate in use for a region: weathercommon.xml of the working directory, read once
-    // for all instances, merged field by field over the built-in one.
-    static Climate climate(int regionId);
-    // Forgets the climates read so far; the next new model reads the file again.
-    static void reloadClimates();
-    // Sets the climates every new model takes, as read by a caller that checked the file.
-    static void useClimates(const Climates &climates);
 
   private:
     struct ChainState {

@@ -7,11 +7,17 @@
 #include <array>
 #include <optional>
 
-// The weather regions of the game world have ids 1..kWeatherRegionCount; a region's weather is
-// one of kWeatherTypeCount types, numbered clear, cloudy, rain, thunder as the weather model's
-// EWeatherType numbers them.
+// The weather regions of the game world have ids 1..kWeatherRegionCount.
 constexpr int kWeatherRegionCount = 12;
+
+// A region's weather is one of kWeatherTypeCount types; the weather model's EWeatherType takes
+// these numbers.
+enum WeatherType : int { WeatherClear = 0, WeatherCloudy = 1, WeatherRain = 2, WeatherThunder = 3 };
 constexpr int kWeatherTypeCount = 4;
+
+// A weather slot: the weather holds for this many real seconds, slots aligned to
+// 1970-01-01 00:00:00 UTC.
+constexpr qint64 kWeatherSlotSeconds = 1200;
 
 // How one region's weather behaves, as read from weathercommon.xml (the file documents every
 // field and its range).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/veldeminute.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -14,18 +16,6 @@ QString formatBase60(quint32 value);
 // its own date in its own zone. A difference of instants: across a daylight-saving change it
 // follows the elapsed seconds, not the wall clock.
 quint32 secondsIntoVeldeDay(const QDateTime &localTime);
-
-// Velde minute of the day, 0..1439: a game minute lasts 1.5 real seconds.
-inline quint32 veldeMinute(quint32 gameSeconds)
-{
-    return (2 * gameSeconds) / 3;
-}
-
-// The real second of the Velde day at which Velde minute `minute` begins: ceil(3 x minute / 2).
-inline quint32 firstSecondOfVeldeMinute(quint32 minute)
-{
-    return (3 * minute + 1) / 2;
-}
 
 // Seconds from `gameSeconds` until the Velde day reaches second `target`: 0 in
 // that very second, otherwise counted into the next Velde day if it has passed.

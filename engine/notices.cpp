@@ -1,5 +1,6 @@
 #include "engine/notices.h"
 
+#include "data/climatefile.h"
 #include "engine/gameclock.h"
 #include "engine/rotations.h"
 
@@ -17,9 +18,9 @@ constexpr quint32 kTransformation = 540;
 // The seconds at which the moongate row's countdowns read 00:00.
 constexpr quint32 kGateCloses = 546;
 constexpr quint32 kGateOpens = 1626;
-constexpr qint64 kSlot = 1200;
+constexpr qint64 kSlot = kWeatherSlotSeconds;
 
-enum WeatherType { Clear = 0, Cloudy = 1, Rain = 2, Thunder = 3 };
+enum { Clear = WeatherClear, Rain = WeatherRain, Thunder = WeatherThunder };
 
 int clampedType(int type)
 {

@@ -18,11 +18,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    ScheduleTables tables;
-    const SequenceFailure failure = loadSequenceSource(
-        QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), tables);
-    if (failure != SequenceFailure::None)
+    const SequenceLoad load =
+        loadSequenceSource(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    if (!load.ok())
         return 0;
+    const ScheduleTables &tables = load.tables;
 
     // Whatever loaded, the rows built from it are computed as each tick does, at the edges of
     // the Velde day and of the gate's hours.

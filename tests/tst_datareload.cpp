@@ -1,4 +1,5 @@
 #include "components/orvaneweather.h"
+#include "data/gamedata.h"
 #include "tests/support/datafolder.h"
 #include "ui/widget.h"
 
@@ -223,10 +224,11 @@ void DataReloadTest::brokenClimateFileIsToldOnceWithoutBlocking()
 
 void DataReloadTest::climateEditsTakeEffectAndBadOnesAreKeptOut()
 {
-    Widget w;
-    QCOMPARE(COrvaneWeather::climate(1).weight[COrvaneWeather::Clear], 40);
+    GameData data;
+    Widget w(&data);
+    QCOMPARE(data.climates()[0].weight[COrvaneWeather::Clear], 40);
     writeClimates("<clear weight=\"40\" run=\"8\"/>", "<clear weight=\"90\" run=\"8\"/>");
-    QTRY_COMPARE(COrvaneWeather::climate(1).weight[COrvaneWeather::Clear], 90);
+    QTRY_COMPARE(data.climates()[0].weight[COrvaneWeather::Clear], 90);
     QVERIFY(problems().isEmpty() && !boxShown());
 
     writeClimates("<clear weight=\"40\" run=\"8\"/>", "<clear weight=\"70\" run=\"8\">");
@@ -235,7 +237,7 @@ void DataReloadTest::climateEditsTakeEffectAndBadOnesAreKeptOut()
     QVERIFY(problems()[0].text.contains(QStringLiteral("이전 날씨를 그대로")));
     QVERIFY2(problems()[0].details.contains(QStringLiteral("번째 칸")),
              qPrintable(problems()[0].details));
-    QCOMPARE(COrvaneWeather::climate(1).weight[COrvaneWeather::Clear], 90);
+    QCOMPARE(data.climates()[0].weight[COrvaneWeather::Clear], 90);
 }
 
 QTEST_MAIN(DataReloadTest)

@@ -1,9 +1,11 @@
 #include "components/noticeoutput.h"
+#include "data/gamedata.h"
 #include "engine/gameclock.h"
 #include "support/recordingnoticeoutput.h"
 #include "ui/alertwidget.h"
 #include "ui/noticecenter.h"
 #include "ui/noticesettingswindow.h"
+#include "weather/regionweather.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +58,8 @@ class TestNoticeCenter : public QObject
     void tickThrough(quint32 first, quint32 last, int jobIndex = 1);
 
     ScheduleTables tables;
+    std::unique_ptr<GameData> data;
+    std::unique_ptr<RegionWeather> weather;
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<QSettings> settings;
     std::unique_ptr<AlertWidget> popup;
@@ -84,13 +88,19 @@ void TestNoticeCenter::init()
         ++outputsMade;
         return std::make_unique<RecordingNoticeOutput>(heard);
     });
-    center = std::make_unique<NoticeCenter>(&tables, QStringList{"서리벌", "달무리숲", "은모래항"},
+    data = std::make_unique<GameData>();
+    data->useSchedule(tables);
+    weather = std::make_unique<RegionWeather>(data.get());
+    center = std::make_unique<NoticeCenter>(data.get(), weather.get(),
+                                            QStringList{"서리벌", "달무리숲", "은모래항"},
                                             popup.get(), tray.get(), settings.get());
 }
 
 void TestNoticeCenter::cleanup()
 {
     center.reset();
+    weather.reset();
+    data.reset();
     popup.reset();
     tray.reset();
     settings.reset();
@@ -263,7 +273,7 @@ void TestNoticeCenter::toolTipFollowsAReloadedSchedule()
              prefix + QStringLiteral("(00:03 후): 우체국 아르바이트가 시작되었습니다."));
     // The edited file moves the job: the tooltip does not wait for the old start to pass.
     tables.arbeitSequence[2] = ArbeitEntry{QStringLiteral("우체국"), 520, 900};
-    center->dataReloaded();
+    data->useSchedule(tables);
     tickAt(497, 0, 2);
     QCOMPARE(tray->toolTip(),
              prefix + QStringLiteral("(00:23 후): 우체국 아르바이트가 시작되었습니다."));

@@ -1,4 +1,5 @@
 #include "components/orvaneweather.h"
+#include "data/gamedata.h"
 #include "data/settingsfile.h"
 #include "engine/agenda.h"
 #include "engine/clock.h"
@@ -8,6 +9,7 @@
 #include "ui/widget.h"
 #include "weather/forecast.h"
 #include "weather/regions.h"
+#include "weather/regionweather.h"
 #include "weather/timeline.h"
 
 #include <QAction>
@@ -89,22 +91,30 @@ class PlannerWindowTest : public QObject
 
   private:
     std::unique_ptr<PlannerWindow> makeWindow(int chosenJob = 0);
+
+    GameData data;
+    std::unique_ptr<RegionWeather> weather;
 };
 
 void PlannerWindowTest::init()
 {
     Clock::setNowForTesting([] { return kNow; });
+    data.useSchedule(fixtureTables());
+    data.useClimates(builtInClimates());
+    weather = std::make_unique<RegionWeather>(&data);
 }
 
 void PlannerWindowTest::cleanup()
 {
+    weather.reset();
     Clock::setNowForTesting({});
 }
 
 std::unique_ptr<PlannerWindow> PlannerWindowTest::makeWindow(int chosenJob)
 {
     PlannerWindow::Sources sources;
-    sources.tables = fixtureTables();
+    sources.data = &data;
+    sources.weather = weather.get();
     sources.scheduleNow = [] { return Clock::now(); };
     sources.chosenJob = [chosenJob] { return chosenJob; };
     return std::make_unique<PlannerWindow>(std::move(sources));
@@ -252,7 +262,8 @@ void PlannerWindowTest::exportWritesTheCalendarFile()
     TestDataFolder dir;
     const QString path = dir.filePath(QStringLiteral("일정.ics"));
     PlannerWindow::Sources sources;
-    sources.tables = fixtureTables();
+    sources.data = &data;
+    sources.weather = weather.get();
     sources.chooseFile = [&path](QWidget *, const QString &suggested) {
         // The suggestion names the start of the agenda.
         return suggested.endsWith(QStringLiteral("orvane-20261207-0008.ics")) ? path : QString();
@@ -274,7 +285,8 @@ void PlannerWindowTest::exportFailureIsReported()
 {
     TestDataFolder dir;
     PlannerWindow::Sources sources;
-    sources.tables = fixtureTables();
+    sources.data = &data;
+    sources.weather = weather.get();
     sources.chooseFile = [](QWidget *, const QString &) {
         return QStringLiteral("/nonexistent-folder/일정.ics");
     };
@@ -289,9 +301,10 @@ void PlannerWindowTest::remembersSizeAndTab()
 {
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("OrvaneTimer.ini")), QSettings::IniFormat);
-    const auto open = [&settings] {
+    const auto open = [this, &settings] {
         PlannerWindow::Sources sources;
-        sources.tables = fixtureTables();
+        sources.data = &data;
+        sources.weather = weather.get();
         sources.settings = &settings;
         return std::make_unique<PlannerWindow>(std::move(sources));
     };

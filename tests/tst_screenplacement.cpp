@@ -1,7 +1,9 @@
 #include "ui/windowgeometry.h"
 
+#include "data/gamedata.h"
 #include "ui/alertwidget.h"
 #include "ui/updatewindow.h"
+#include "weather/regionweather.h"
 #include "weather/weatherwidget.h"
 
 #include <QApplication>
@@ -65,7 +67,9 @@ class ScreenPlacementTest : public QObject
 
     void weatherWindowStandsAtTheAreasEdges()
     {
-        WeatherWidget window;
+        GameData data;
+        RegionWeather models(&data);
+        WeatherWidget window(&models);
         const QSize hint = window.layout()->sizeHint();
         window.setAlign(0);
         QCOMPARE(window.pos(), QPoint(60, 40 + 520 - hint.height() / 2));

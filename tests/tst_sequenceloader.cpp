@@ -21,6 +21,26 @@ Q_DECLARE_METATYPE(SequenceFailure)
 namespace
 {
 
+// The loader's one result, taken apart as the tests look at it.
+SequenceFailure take(SequenceLoad load, ScheduleTables &tables, QString *reason)
+{
+    tables = std::move(load.tables);
+    if (reason)
+        *reason = load.reason;
+    return load.failure;
+}
+
+SequenceFailure loadFile(const QString &path, ScheduleTables &tables, QString *reason = nullptr)
+{
+    return take(loadSequenceFile(path), tables, reason);
+}
+
+SequenceFailure loadSource(const QByteArray &source, ScheduleTables &tables,
+                           QString *reason = nullptr)
+{
+    return take(loadSequenceSource(source), tables, reason);
+}
+
 // A good schedule, one line per list; `edit` replaces whole lines by their first words.
 QByteArray scheduleSource(const QList<QByteArray> &edits = {})
 {
@@ -139,7 +159,7 @@ void TestSequenceLoader::failures()
     QFETCH(QString, path);
     QFETCH(SequenceFailure, expected);
     ScheduleTables tables;
-    QCOMPARE(loadSequenceFile(path, tables), expected);
+    QCOMPARE(loadFile(path, tables), expected);
 }
 
 void TestSequenceLoader::reasons_data()
@@ -221,7 +241,7 @@ void TestSequenceLoader::reasons()
     ScheduleTables tables;
     QString reason;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Sequence.lua refused"));
-    QCOMPARE(loadSequenceSource(source, tables, &reason), expected);
+    QCOMPARE(loadSource(source, tables, &reason), expected);
     for (const QString &part : named)
         QVERIFY2(reason.contains(part), qPrintable(reason + " lacks " + part));
 }
@@ -234,7 +254,7 @@ void TestSequenceLoader::missingFileNamesThePathLookedIn()
     ScheduleTables tables;
     QString reason;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Sequence.lua refused"));
-    QCOMPARE(loadSequenceFile(path, tables, &reason), SequenceFailure::FileInvalid);
+    QCOMPARE(loadFile(path, tables, &reason), SequenceFailure::FileInvalid);
     QVERIFY2(reason.contains(QDir::toNativeSeparators(path)), qPrintable(reason));
 
     QFile file(path);
@@ -243,7 +263,7 @@ void TestSequenceLoader::missingFileNamesThePathLookedIn()
     file.write(QByteArray(kSequenceFileLimit, '-'));
     file.close();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Sequence.lua refused"));
-    QCOMPARE(loadSequenceFile(path, tables, &reason), SequenceFailure::FileInvalid);
+    QCOMPARE(loadFile(path, tables, &reason), SequenceFailure::FileInvalid);
     QVERIFY2(reason.contains(QStringLiteral("너무 큽니다")), qPrintable(reason));
 }
 
@@ -295,9 +315,9 @@ void TestSequenceLoader::everyVeldeMinuteStartsOnItsFirstSecond()
 void TestSequenceLoader::jobTimesAsVeldeTimes()
 {
     ScheduleTables tables;
-    QCOMPARE(loadSequenceSource(
-                 scheduleSource({"5:    { n = \"빵집\", s = \"09:01\", e = \"900\" },"}), tables),
-             SequenceFailure::None);
+    QCOMPARE(
+        loadSource(scheduleSource({"5:    { n = \"빵집\", s = \"09:01\", e = \"900\" },"}), tables),
+        SequenceFailure::None);
     QCOMPARE(tables.arbeitSequence.size(), 2);
     QCOMPARE(tables.arbeitSequence[0].start, 812);
     QCOMPARE(tables.arbeitSequence[0].end, 900); // a numeric text stays a number of seconds
@@ -309,8 +329,7 @@ void TestSequenceLoader::notepadUtf8MarkIsIgnored()
 {
     ScheduleTables tables;
     QString reason;
-    QCOMPARE(loadSequenceSource("\xEF\xBB\xBF" + scheduleSource(), tables, &reason),
-             SequenceFailure::None);
+    QCOMPARE(loadSource("\xEF\xBB\xBF" + scheduleSource(), tables, &reason), SequenceFailure::None);
     QVERIFY(reason.isEmpty());
     QCOMPARE(tables.dorrikSequence, QStringList{QStringLiteral("풍차 앞")});
 }
@@ -323,14 +342,15 @@ void TestSequenceLoader::collidingStringsAreBoundedBySize()
     ScheduleTables tables;
     QString reason;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Sequence.lua refused"));
-    QCOMPARE(loadSequenceSource(collidingScheduleSource(kSequenceFileLimit), tables, &reason),
+    QCOMPARE(loadSource(collidingScheduleSource(kSequenceFileLimit), tables, &reason),
              SequenceFailure::ContentMissing);
-    QVERIFY(tables.moongateSequence.size() > 1000);
+    // The moongate list was read whole: only the others are named missing.
+    QVERIFY2(!reason.contains(QStringLiteral("moongateSequence")), qPrintable(reason));
     QVERIFY2(reason.contains(QStringLiteral("dorrikSequence")), qPrintable(reason));
 
     // One byte more is refused before Lua sees it.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Sequence.lua refused"));
-    QCOMPARE(loadSequenceSource(collidingScheduleSource(kSequenceFileLimit + 1), tables, &reason),
+    QCOMPARE(loadSource(collidingScheduleSource(kSequenceFileLimit + 1), tables, &reason),
              SequenceFailure::FileInvalid);
     QVERIFY2(reason.contains(QStringLiteral("너무 큽니다")), qPrintable(reason));
 }
@@ -373,7 +393,7 @@ void TestSequenceLoader::rejectedFileReadsNoList()
 {
     QFETCH(QString, path);
     ScheduleTables tables;
-    QVERIFY(loadSequenceFile(path, tables) != SequenceFailure::None);
+    QVERIFY(loadFile(path, tables) != SequenceFailure::None);
     QVERIFY(tables.tivraSequence.isEmpty());
     QVERIFY(tables.moongateSequence.isEmpty());
     QVERIFY(tables.arbeitSequence.isEmpty());
@@ -383,8 +403,7 @@ void TestSequenceLoader::rejectedFileReadsNoList()
 void TestSequenceLoader::sampleLoads()
 {
     ScheduleTables tables;
-    QCOMPARE(loadSequenceFile(QStringLiteral(SAMPLE_DIR "/Sequence.lua"), tables),
-             SequenceFailure::None);
+    QCOMPARE(loadFile(QStringLiteral(SAMPLE_DIR "/Sequence.lua"), tables), SequenceFailure::None);
     QVERIFY(!tables.tivraSequence.isEmpty());
     QVERIFY(tables.moongateSequence.size() >= 8);
     QVERIFY(tables.arbeitSequence.size() >= 6);
@@ -425,7 +444,7 @@ void TestSequenceLoader::koreanEncodings()
     QFETCH(QString, path);
     QFETCH(QString, place);
     ScheduleTables tables;
-    QCOMPARE(loadSequenceFile(path, tables), SequenceFailure::None);
+    QCOMPARE(loadFile(path, tables), SequenceFailure::None);
     QCOMPARE(tables.moongateSequence, QStringList({"은빛호수", "바람언덕"}));
     QCOMPARE(tables.arbeitSequence.first().name, QStringLiteral("빵집"));
     QCOMPARE(tables.weekdayEffectsAdvance.first(), QStringLiteral("달빛 정령석"));
@@ -435,15 +454,15 @@ void TestSequenceLoader::koreanEncodings()
 void TestSequenceLoader::elementsBecomeText()
 {
     ScheduleTables tables;
-    QCOMPARE(loadSequenceFile(fixture("element_true.lua"), tables), SequenceFailure::None);
+    QCOMPARE(loadFile(fixture("element_true.lua"), tables), SequenceFailure::None);
     QCOMPARE(tables.dorrikSequence, QStringList{QString()});
 
     ScheduleTables numbers;
-    QCOMPARE(loadSequenceFile(fixture("element_number.lua"), numbers), SequenceFailure::None);
+    QCOMPARE(loadFile(fixture("element_number.lua"), numbers), SequenceFailure::None);
     QCOMPARE(numbers.dorrikSequence, QStringList({"5", "2.5"}));
 
     ScheduleTables ordered;
-    QCOMPARE(loadSequenceFile(fixture("traversal.lua"), ordered), SequenceFailure::None);
+    QCOMPARE(loadFile(fixture("traversal.lua"), ordered), SequenceFailure::None);
     QCOMPARE(ordered.moongateSequence, QStringList({"a", "b", "c"}));
     QCOMPARE(ordered.dorrikSequence, QStringList{QStringLiteral("앞")}); // cut at the zero byte
 }
@@ -451,14 +470,14 @@ void TestSequenceLoader::elementsBecomeText()
 void TestSequenceLoader::jobFields()
 {
     ScheduleTables tables;
-    QCOMPARE(loadSequenceFile(fixture("job_without_end.lua"), tables), SequenceFailure::None);
+    QCOMPARE(loadFile(fixture("job_without_end.lua"), tables), SequenceFailure::None);
     QCOMPARE(tables.arbeitSequence.size(), 1);
     QCOMPARE(tables.arbeitSequence[0].name, QStringLiteral("X"));
     QCOMPARE(tables.arbeitSequence[0].start, 810);
     QCOMPARE(tables.arbeitSequence[0].end, 0);
 
     ScheduleTables odd;
-    QCOMPARE(loadSequenceFile(fixture("traversal.lua"), odd), SequenceFailure::None);
+    QCOMPARE(loadFile(fixture("traversal.lua"), odd), SequenceFailure::None);
     QCOMPARE(odd.arbeitSequence.size(), 3);
     QCOMPARE(odd.arbeitSequence[0].name, QStringLiteral("빵집"));
     // A number as name, a numeric string as start, a fraction cut toward zero.
@@ -474,7 +493,7 @@ void TestSequenceLoader::jobFields()
 void TestSequenceLoader::firstLineCommentIsAllowed()
 {
     ScheduleTables tables;
-    QCOMPARE(loadSequenceFile(fixture("shebang_line.lua"), tables), SequenceFailure::None);
+    QCOMPARE(loadFile(fixture("shebang_line.lua"), tables), SequenceFailure::None);
     QCOMPARE(tables.dorrikSequence, QStringList{QStringLiteral("풍차 앞")});
 }
 
@@ -498,7 +517,7 @@ void TestSequenceLoader::precompiledChunkIsRejected()
         file.write(prefix + compiled);
         file.close();
         ScheduleTables tables;
-        QCOMPARE(loadSequenceFile(path, tables), SequenceFailure::FileInvalid);
+        QCOMPARE(loadFile(path, tables), SequenceFailure::FileInvalid);
     }
 }
 
@@ -519,16 +538,16 @@ void TestSequenceLoader::oversizedOrSpecialFilesFailAtOnce()
         file.write(comment);
     file.close();
     ScheduleTables tables;
-    QCOMPARE(loadSequenceFile(path, tables), SequenceFailure::FileInvalid);
+    QCOMPARE(loadFile(path, tables), SequenceFailure::FileInvalid);
     QVERIFY(tables.moongateSequence.isEmpty());
 
 #ifdef Q_OS_UNIX
     // A pipe of that name would block the start for as long as nobody writes to it.
     QVERIFY(QFile::remove(path));
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    QCOMPARE(loadSequenceFile(path, tables), SequenceFailure::FileInvalid);
+    QCOMPARE(loadFile(path, tables), SequenceFailure::FileInvalid);
     QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.lua"))));
-    QCOMPARE(loadSequenceFile(dir.filePath(QStringLiteral("zero.lua")), tables),
+    QCOMPARE(loadFile(dir.filePath(QStringLiteral("zero.lua")), tables),
              SequenceFailure::FileInvalid);
 #endif
 }

@@ -1,4 +1,5 @@
 #include "components/orvaneweather.h"
+#include "data/gamedata.h"
 #include "support/climatetext.h"
 
 #include <QDir>
@@ -15,7 +16,7 @@ using Climate = COrvaneWeather::Climate;
 namespace
 {
 
-constexpr qint64 kSlot = COrvaneWeather::kSlotSeconds;
+constexpr qint64 kSlot = kWeatherSlotSeconds;
 // 2024-03-01 00:00:00 UTC, a slot start.
 constexpr qint64 kMarch2024 = 1709251200;
 const char kMissing[] = "weathercommon.xml is missing; the built-in climates are used";
@@ -29,6 +30,14 @@ int typeAt(COrvaneWeather &model, qint64 slot)
 COrvaneWeather builtIn(int region)
 {
     return COrvaneWeather(region, COrvaneWeather::defaultClimate(region));
+}
+
+// The climates as the run's data reads them from the working directory at start.
+Climates climatesRead()
+{
+    GameData data;
+    data.loadClimates();
+    return data.climates();
 }
 
 int levelOf(float value)
@@ -81,7 +90,6 @@ void WeatherModelTest::init()
     dir = new QTemporaryDir;
     QVERIFY(dir->isValid());
     QVERIFY(QDir::setCurrent(dir->path()));
-    COrvaneWeather::reloadClimates();
 }
 
 void WeatherModelTest::cleanup()
@@ -89,7 +97,6 @@ void WeatherModelTest::cleanup()
     QDir::setCurrent(previousDir);
     delete dir;
     dir = nullptr;
-    COrvaneWeather::reloadClimates();
 }
 
 void WeatherModelTest::useFile(const QByteArray &content)
@@ -98,7 +105,6 @@ void WeatherModelTest::useFile(const QByteArray &content)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
     file.close();
-    COrvaneWeather::reloadClimates();
 }
 
 void WeatherModelTest::valuesCarryTypeAndLevel_data()
@@ -329,14 +335,15 @@ void WeatherModelTest::followsTheFileRegionByRegion()
     QVector<float> untouched;
     QTest::ignoreMessage(QtInfoMsg, kMissing);
     {
-        COrvaneWeather model(2);
+        COrvaneWeather model(2, climatesRead()[1]);
         for (int i = 0; i < count; ++i)
             untouched.append(model.getWeather((kMarch2024 / kSlot + i) * kSlot));
     }
     useFile("<weathercommon><region id='1'><clear weight='0'/><cloudy weight='1000' run='3'/>"
             "<rain weight='0'/><thunder weight='0'/></region></weathercommon>");
-    COrvaneWeather overcast(1);
-    COrvaneWeather other(2);
+    const Climates read = climatesRead();
+    COrvaneWeather overcast(1, read[0]);
+    COrvaneWeather other(2, read[1]);
     int wet = 0;
     for (int i = 0; i < count; ++i) {
         const int type = typeAt(overcast, kMarch2024 / kSlot + i);
@@ -353,9 +360,9 @@ void WeatherModelTest::shippedFileMatchesBuiltInClimates()
 {
     QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DIR "/weathercommon.xml"),
                         QStringLiteral("weathercommon.xml")));
-    COrvaneWeather::reloadClimates();
+    const Climates read = climatesRead();
     for (int region = 1; region <= kWeatherRegionCount; ++region) {
-        QCOMPARE(describe(COrvaneWeather::climate(region)),
+        QCOMPARE(describe(read[size_t(region - 1)]),
                  describe(COrvaneWeather::defaultClimate(region)));
     }
 }
@@ -363,23 +370,23 @@ void WeatherModelTest::shippedFileMatchesBuiltInClimates()
 void WeatherModelTest::readsTheFileOnlyOnce()
 {
     useFile("<weathercommon><region id='1'><clear weight='5'/></region></weathercommon>");
-    COrvaneWeather first(1);
+    GameData data;
+    data.loadClimates();
     QFile::remove(QStringLiteral("weathercommon.xml"));
     // Later models of the same run keep the climates read at first.
-    QCOMPARE(COrvaneWeather::climate(1).weight[0], 5);
-    COrvaneWeather::reloadClimates();
+    QCOMPARE(data.climates()[0].weight[0], 5);
     QTest::ignoreMessage(QtInfoMsg, kMissing);
-    QCOMPARE(COrvaneWeather::climate(1).weight[0], COrvaneWeather::defaultClimate(1).weight[0]);
+    data.loadClimates();
+    QCOMPARE(data.climates()[0].weight[0], COrvaneWeather::defaultClimate(1).weight[0]);
 }
 
 void WeatherModelTest::survivesUnreadableFiles()
 {
     // A directory of that name and a file far larger than any climate list.
     QVERIFY(QDir().mkdir(QStringLiteral("weathercommon.xml")));
-    COrvaneWeather::reloadClimates();
     QTest::ignoreMessage(QtWarningMsg,
                          "weathercommon.xml is not a plain file; the built-in climates are used");
-    QCOMPARE(describe(COrvaneWeather::climate(4)), describe(COrvaneWeather::defaultClimate(4)));
+    QCOMPARE(describe(climatesRead()[3]), describe(COrvaneWeather::defaultClimate(4)));
     QVERIFY(QDir().rmdir(QStringLiteral("weathercommon.xml")));
 
     QByteArray huge = "<weathercommon><!--";
@@ -388,14 +395,14 @@ void WeatherModelTest::survivesUnreadableFiles()
     useFile(huge);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("larger than 262144 bytes"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("broken at line 1, column 262144"));
-    QCOMPARE(describe(COrvaneWeather::climate(4)), describe(COrvaneWeather::defaultClimate(4)));
+    QCOMPARE(describe(climatesRead()[3]), describe(COrvaneWeather::defaultClimate(4)));
 
     QByteArray deep = "<weathercommon><region id='4'>";
     for (int i = 0; i < 20000; ++i)
         deep += "<a>";
     useFile(deep);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is broken at line 1, column"));
-    QCOMPARE(describe(COrvaneWeather::climate(4)), describe(COrvaneWeather::defaultClimate(4)));
+    QCOMPARE(describe(climatesRead()[3]), describe(COrvaneWeather::defaultClimate(4)));
 }
 
 QTEST_GUILESS_MAIN(WeatherModelTest)

@@ -1,9 +1,11 @@
 #include "weather/weatherwidget.h"
 
 #include "components/orvaneweather.h"
+#include "data/gamedata.h"
 #include "engine/clock.h"
 #include "tests/support/fakeweather.h"
 #include "weather/regions.h"
+#include "weather/regionweather.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -15,11 +17,12 @@
 
 #include <array>
 #include <limits>
+#include <memory>
 
 namespace
 {
 
-using Icon = WeatherWidget::WeatherIcon;
+using Icon = WeatherIcon;
 
 // Noon of a Velde day that starts 5 Velde days after local midnight, plus `second` seconds.
 QDateTime veldeSecond(int second)
@@ -67,6 +70,9 @@ class WeatherWidgetTest : public QObject
     void finishFades();
 
     std::array<float, 12> weather{};
+    GameData data;
+    // The shared models, each playing its entry of `weather`.
+    std::unique_ptr<RegionWeather> models;
     WeatherWidget *window = nullptr;
 };
 
@@ -75,16 +81,18 @@ void WeatherWidgetTest::init()
     setAll(COrvaneWeather::makeValue(COrvaneWeather::Clear));
     Clock::setNowForTesting([] { return veldeSecond(900); });
     QPixmapCache::clear();
-    window = new WeatherWidget([this](int regionId) {
+    models = std::make_unique<RegionWeather>(&data, [this](int regionId, const Climate &) {
         const float *value = &weather[regionId - 1];
         return new FakeWeather(regionId, [value](qint64) { return *value; });
     });
+    window = new WeatherWidget(models.get());
 }
 
 void WeatherWidgetTest::cleanup()
 {
     delete window;
     window = nullptr;
+    models.reset();
     Clock::setNowForTesting({});
 }
 
@@ -119,14 +127,14 @@ void WeatherWidgetTest::drawsNamesAndStartsClear()
 {
     const QStringList names = regionLabels();
     QCOMPARE(names.size(), 12);
-    const QImage clear = window->iconImage(WeatherWidget::IconClear);
+    const QImage clear = window->iconImage(IconClear);
     QCOMPARE(clear.size(), QSize(32, 32));
     QVERIFY(clear.hasAlphaChannel());
     for (int row = 0; row < kWeatherRegionCount; ++row) {
         QCOMPARE(window->nameLabel(row)->accessibleName(), names[row]);
         QCOMPARE(window->iconLabel(row)->accessibleName(), QStringLiteral("맑음"));
         QCOMPARE(pixmapImage(window->iconLabel(row)), clear);
-        QCOMPARE(window->iconState(row).shownIcon, int(WeatherWidget::IconClear));
+        QCOMPARE(window->iconState(row).shownIcon, int(IconClear));
 
         // The name is drawn: some pixels are the white text, the corners stay transparent.
         const QImage name = pixmapImage(window->nameLabel(row));
@@ -140,8 +148,8 @@ void WeatherWidgetTest::drawsNamesAndStartsClear()
         QVERIFY2(white, qPrintable(names[row]));
     }
     // The six pictures are all there and all different.
-    for (int a = 0; a < WeatherWidget::IconCount; ++a) {
-        for (int b = a + 1; b < WeatherWidget::IconCount; ++b)
+    for (int a = 0; a < IconCount; ++a) {
+        for (int b = a + 1; b < IconCount; ++b)
             QVERIFY(window->iconImage(a) != window->iconImage(b));
     }
 }
@@ -152,17 +160,17 @@ void WeatherWidgetTest::picksDayOrNightIcon_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("icon");
     // Velde minute m starts at real second ceil(3m / 2) of the Velde day.
-    QTest::newRow("clear at 359") << 539 << 0 << int(WeatherWidget::IconClearNight);
-    QTest::newRow("clear at 360") << 540 << 0 << int(WeatherWidget::IconClear);
-    QTest::newRow("clear at 1079") << 1619 << 0 << int(WeatherWidget::IconClear);
-    QTest::newRow("clear at 1080") << 1620 << 0 << int(WeatherWidget::IconClearNight);
-    QTest::newRow("clear at 0") << 0 << 0 << int(WeatherWidget::IconClearNight);
-    QTest::newRow("cloudy at 359") << 539 << 1 << int(WeatherWidget::IconCloudsNight);
-    QTest::newRow("cloudy at 360") << 540 << 1 << int(WeatherWidget::IconClouds);
-    QTest::newRow("cloudy at 1079") << 1619 << 1 << int(WeatherWidget::IconClouds);
-    QTest::newRow("cloudy at 1080") << 1620 << 1 << int(WeatherWidget::IconCloudsNight);
-    QTest::newRow("thunder by night") << 1620 << 3 << int(WeatherWidget::IconStorm);
-    QTest::newRow("rain by night") << 1620 << 2 << int(WeatherWidget::IconRain);
+    QTest::newRow("clear at 359") << 539 << 0 << int(IconClearNight);
+    QTest::newRow("clear at 360") << 540 << 0 << int(IconClear);
+    QTest::newRow("clear at 1079") << 1619 << 0 << int(IconClear);
+    QTest::newRow("clear at 1080") << 1620 << 0 << int(IconClearNight);
+    QTest::newRow("clear at 0") << 0 << 0 << int(IconClearNight);
+    QTest::newRow("cloudy at 359") << 539 << 1 << int(IconCloudsNight);
+    QTest::newRow("cloudy at 360") << 540 << 1 << int(IconClouds);
+    QTest::newRow("cloudy at 1079") << 1619 << 1 << int(IconClouds);
+    QTest::newRow("cloudy at 1080") << 1620 << 1 << int(IconCloudsNight);
+    QTest::newRow("thunder by night") << 1620 << 3 << int(IconStorm);
+    QTest::newRow("rain by night") << 1620 << 2 << int(IconRain);
 }
 
 void WeatherWidgetTest::picksDayOrNightIcon()
@@ -176,8 +184,8 @@ void WeatherWidgetTest::picksDayOrNightIcon()
     for (int row = 0; row < kWeatherRegionCount; ++row) {
         QCOMPARE(window->iconState(row).targetIcon, icon);
         // The clear day icon is already shown; anything else fades in.
-        QCOMPARE(window->iconState(row).fadeLeft, icon == WeatherWidget::IconClear ? 0.0f : 330.0f);
-        QCOMPARE(window->iconState(row).shownIcon, int(WeatherWidget::IconClear));
+        QCOMPARE(window->iconState(row).fadeLeft, icon == IconClear ? 0.0f : 330.0f);
+        QCOMPARE(window->iconState(row).shownIcon, int(IconClear));
     }
 }
 
@@ -189,8 +197,8 @@ void WeatherWidgetTest::fadesInTenFrames()
     QCOMPARE(window->iconState(0).fadeLeft, 0.0f);
     QCOMPARE(window->iconLabel(4)->accessibleName(), QStringLiteral("흐림"));
 
-    const QImage clear = window->iconImage(WeatherWidget::IconClear);
-    const QImage clouds = window->iconImage(WeatherWidget::IconClouds);
+    const QImage clear = window->iconImage(IconClear);
+    const QImage clouds = window->iconImage(IconClouds);
     window->fadeStep();
     // The first frame keeps 297/333 of the outgoing sun where the cloud leaves it alone.
     const QImage first = pixmapImage(window->iconLabel(4));
@@ -209,12 +217,12 @@ void WeatherWidgetTest::fadesInTenFrames()
     for (int frame = 2; frame <= 9; ++frame)
         window->fadeStep();
     QCOMPARE(window->iconState(4).fadeLeft, 33.0f);
-    QCOMPARE(window->iconState(4).shownIcon, int(WeatherWidget::IconClear));
+    QCOMPARE(window->iconState(4).shownIcon, int(IconClear));
     QVERIFY(pixmapImage(window->iconLabel(4)) != clouds);
 
     window->fadeStep();
     QCOMPARE(window->iconState(4).fadeLeft, 0.0f);
-    QCOMPARE(window->iconState(4).shownIcon, int(WeatherWidget::IconClouds));
+    QCOMPARE(window->iconState(4).shownIcon, int(IconClouds));
     QCOMPARE(pixmapImage(window->iconLabel(4)), clouds);
     // Idle rows are left alone.
     const qint64 key = window->iconLabel(4)->pixmap().cacheKey();
@@ -231,20 +239,20 @@ void WeatherWidgetTest::fadingRowIgnoresChange()
     window->fadeStep();
     weather[2] = COrvaneWeather::makeValue(COrvaneWeather::Thunder, 9);
     window->updateStep();
-    QCOMPARE(window->iconState(2).targetIcon, int(WeatherWidget::IconClouds));
+    QCOMPARE(window->iconState(2).targetIcon, int(IconClouds));
     QCOMPARE(window->iconState(2).fadeLeft, 264.0f);
 
     finishFades();
-    QCOMPARE(window->iconState(2).shownIcon, int(WeatherWidget::IconClouds));
+    QCOMPARE(window->iconState(2).shownIcon, int(IconClouds));
     window->updateStep();
-    QCOMPARE(window->iconState(2).targetIcon, int(WeatherWidget::IconStorm));
+    QCOMPARE(window->iconState(2).targetIcon, int(IconStorm));
     QCOMPARE(window->iconState(2).fadeLeft, 330.0f);
     QCOMPARE(window->iconLabel(2)->accessibleName(), QStringLiteral("천둥"));
 }
 
 void WeatherWidgetTest::showsRainLevelOnRainIconOnly()
 {
-    const QImage rain = window->iconImage(WeatherWidget::IconRain);
+    const QImage rain = window->iconImage(IconRain);
     weather[0] = COrvaneWeather::makeValue(COrvaneWeather::Rain, 3);
     weather[1] = COrvaneWeather::makeValue(COrvaneWeather::Rain, 7);
     weather[2] = COrvaneWeather::makeValue(COrvaneWeather::Rain, 0);
@@ -273,7 +281,7 @@ void WeatherWidgetTest::showsRainLevelOnRainIconOnly()
     // 3 to 4: the rain icon fades into itself with the new number.
     weather[0] = COrvaneWeather::makeValue(COrvaneWeather::Rain, 4);
     window->updateStep();
-    QCOMPARE(window->iconState(0).targetIcon, int(WeatherWidget::IconRain));
+    QCOMPARE(window->iconState(0).targetIcon, int(IconRain));
     QCOMPARE(window->iconState(0).rainLevel, 4);
     QCOMPARE(window->iconState(0).fadeLeft, 330.0f);
     QCOMPARE(window->iconState(1).fadeLeft, 0.0f);
@@ -286,7 +294,7 @@ void WeatherWidgetTest::showsRainLevelOnRainIconOnly()
     window->fadeStep();
     QCOMPARE(pixmapImage(window->iconLabel(0)), pixmapImage(window->iconLabel(1)));
     finishFades();
-    QCOMPARE(pixmapImage(window->iconLabel(0)), window->iconImage(WeatherWidget::IconClear));
+    QCOMPARE(pixmapImage(window->iconLabel(0)), window->iconImage(IconClear));
 }
 
 void WeatherWidgetTest::cachesBadgeByItsText()
@@ -317,15 +325,15 @@ void WeatherWidgetTest::firstPictureShowsThePresentWeather_data()
     QTest::addColumn<float>("value");
     QTest::addColumn<int>("icon");
     QTest::newRow("clear night") << 1620 << COrvaneWeather::makeValue(COrvaneWeather::Clear)
-                                 << int(WeatherWidget::IconClearNight);
+                                 << int(IconClearNight);
     QTest::newRow("cloudy night") << 0 << COrvaneWeather::makeValue(COrvaneWeather::Cloudy)
-                                  << int(WeatherWidget::IconCloudsNight);
+                                  << int(IconCloudsNight);
     QTest::newRow("cloudy day") << 900 << COrvaneWeather::makeValue(COrvaneWeather::Cloudy)
-                                << int(WeatherWidget::IconClouds);
+                                << int(IconClouds);
     QTest::newRow("thunder") << 900 << COrvaneWeather::makeValue(COrvaneWeather::Thunder)
-                             << int(WeatherWidget::IconStorm);
+                             << int(IconStorm);
     QTest::newRow("clear day") << 900 << COrvaneWeather::makeValue(COrvaneWeather::Clear)
-                               << int(WeatherWidget::IconClear);
+                               << int(IconClear);
 }
 
 // From the moment it is made, before its first update, the window shows the weather of now.
@@ -336,10 +344,7 @@ void WeatherWidgetTest::firstPictureShowsThePresentWeather()
     QFETCH(int, icon);
     Clock::setNowForTesting([second] { return veldeSecond(second); });
     setAll(value);
-    WeatherWidget fresh([this](int regionId) {
-        const float *value = &weather[regionId - 1];
-        return new FakeWeather(regionId, [value](qint64) { return *value; });
-    });
+    WeatherWidget fresh(models.get());
     for (int row = 0; row < 12; ++row) {
         QCOMPARE(fresh.iconState(row).shownIcon, icon);
         QCOMPARE(fresh.iconState(row).fadeLeft, 0.0f);
@@ -350,14 +355,11 @@ void WeatherWidgetTest::firstPictureShowsThePresentWeather()
 void WeatherWidgetTest::firstPictureCarriesTheRainLevel()
 {
     setAll(COrvaneWeather::makeValue(COrvaneWeather::Rain, 5));
-    WeatherWidget fresh([this](int regionId) {
-        const float *value = &weather[regionId - 1];
-        return new FakeWeather(regionId, [value](qint64) { return *value; });
-    });
-    QCOMPARE(fresh.iconState(0).shownIcon, int(WeatherWidget::IconRain));
+    WeatherWidget fresh(models.get());
+    QCOMPARE(fresh.iconState(0).shownIcon, int(IconRain));
     QCOMPARE(fresh.iconLabel(0)->accessibleName(), QStringLiteral("비옴 (+5)"));
     const QImage frame = pixmapImage(fresh.iconLabel(0));
-    QVERIFY(frame != fresh.iconImage(WeatherWidget::IconRain));
+    QVERIFY(frame != fresh.iconImage(IconRain));
 }
 
 void WeatherWidgetTest::leavesIconForUnknownType_data()
@@ -380,7 +382,7 @@ void WeatherWidgetTest::leavesIconForUnknownType()
     weather[6] = value;
     window->updateStep();
     QCOMPARE(window->iconState(6).fadeLeft, 0.0f);
-    QCOMPARE(window->iconState(6).targetIcon, int(WeatherWidget::IconStorm));
+    QCOMPARE(window->iconState(6).targetIcon, int(IconStorm));
     finishFades();
     QCOMPARE(pixmapImage(window->iconLabel(6)), before);
 }
@@ -430,9 +432,8 @@ void WeatherWidgetTest::timersDriveTheWindow()
     // The timers run while the window shows: the first update comes two seconds after it was
     // shown; the fade follows it.
     window->show();
-    QTRY_COMPARE_WITH_TIMEOUT(window->iconState(11).shownIcon, int(WeatherWidget::IconClouds),
-                              15000);
-    QCOMPARE(pixmapImage(window->iconLabel(11)), window->iconImage(WeatherWidget::IconClouds));
+    QTRY_COMPARE_WITH_TIMEOUT(window->iconState(11).shownIcon, int(IconClouds), 15000);
+    QCOMPARE(pixmapImage(window->iconLabel(11)), window->iconImage(IconClouds));
 }
 
 void WeatherWidgetTest::shownAgainItCatchesUpAtOnce()
@@ -445,9 +446,9 @@ void WeatherWidgetTest::shownAgainItCatchesUpAtOnce()
         window->fadeStep();
     window->hide();
     setAll(COrvaneWeather::makeValue(COrvaneWeather::Thunder));
-    QVERIFY(window->iconState(0).targetIcon != int(WeatherWidget::IconStorm));
+    QVERIFY(window->iconState(0).targetIcon != int(IconStorm));
     window->show();
-    QCOMPARE(window->iconState(0).targetIcon, int(WeatherWidget::IconStorm));
+    QCOMPARE(window->iconState(0).targetIcon, int(IconStorm));
     QCOMPARE(window->iconState(0).fadeLeft, 330.0f);
 }
 

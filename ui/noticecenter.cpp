@@ -2,10 +2,12 @@
 
 #include "components/noticeoutput.h"
 #include "components/orvaneweather.h"
+#include "data/gamedata.h"
 #include "data/settingkey.h"
 #include "engine/gameclock.h"
 #include "ui/alertwidget.h"
 #include "ui/noticesettingswindow.h"
+#include "weather/regionweather.h"
 
 #include <QSettings>
 #include <QSystemTrayIcon>
@@ -26,12 +28,15 @@ QString joinedTexts(const QList<Notice> &notices, const QString &separator)
 
 } // namespace
 
-NoticeCenter::NoticeCenter(const ScheduleTables *tables, const QStringList &regionNames,
-                           AlertWidget *popup, QSystemTrayIcon *trayIcon, QSettings *settings,
-                           QObject *parent)
-    : QObject(parent), tables(tables), regionNames(regionNames), popup(popup), trayIcon(trayIcon),
-      settings(settings)
+NoticeCenter::NoticeCenter(const GameData *data, const RegionWeather *weather,
+                           const QStringList &regionNames, AlertWidget *popup,
+                           QSystemTrayIcon *trayIcon, QSettings *settings, QObject *parent)
+    : QObject(parent), data(data), regionWeather(weather), regionNames(regionNames), popup(popup),
+      trayIcon(trayIcon), settings(settings)
 {
+    // A reloaded file moves the next notice: it is looked up afresh.
+    if (data)
+        connect(data, &GameData::reloaded, this, &NoticeCenter::dataReloaded);
     if (settings)
         current = readNoticeChoices(*settings);
     weatherType = [this](int regionId, qint64 slotStart) {
@@ -51,20 +56,20 @@ void NoticeCenter::setWeatherTypeForTesting(WeatherType scripted)
 
 int NoticeCenter::weatherTypeAt(int regionId, qint64 slotStart)
 {
-    std::unique_ptr<COrvaneWeather> &model = weatherModels[regionId];
-    if (!model)
-        model = std::make_unique<COrvaneWeather>(regionId);
-    return COrvaneWeather::getType(model->getWeather(slotStart));
+    if (!regionWeather)
+        return COrvaneWeather::Clear;
+    return COrvaneWeather::getType(regionWeather->model(regionId)->getWeather(slotStart));
 }
 
 NoticeData NoticeCenter::dataFor(int jobIndex) const
 {
-    NoticeData data;
-    data.tables = tables;
-    data.jobIndex = jobIndex;
-    data.regionNames = regionNames;
-    data.weatherType = weatherType;
-    return data;
+    static const ScheduleTables kNoTables;
+    NoticeData notices;
+    notices.tables = data ? &data->tables() : &kNoTables;
+    notices.jobIndex = jobIndex;
+    notices.regionNames = regionNames;
+    notices.weatherType = weatherType;
+    return notices;
 }
 
 void NoticeCenter::tick(const QDateTime &realTime, quint32 gameSeconds, const QDateTime &systemNow,
@@ -194,8 +199,6 @@ void NoticeCenter::forgetNextNotice()
 
 void NoticeCenter::dataReloaded()
 {
-    // Each model took its climate when it was made.
-    weatherModels.clear();
     forgetNextNotice();
 }
 

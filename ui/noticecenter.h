@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/noticesettings.h"
-#include "data/scheduletables.h"
 #include "engine/notices.h"
 
 #include <QDateTime>
@@ -14,11 +13,12 @@
 #include <memory>
 
 class AlertWidget;
-class COrvaneWeather;
+class GameData;
 class NoticeOutput;
 class NoticeSettingsWindow;
 class QSettings;
 class QSystemTrayIcon;
+class RegionWeather;
 
 // Gives the player every notice that falls due, each once: in the pop-up (notices due together
 // are shown together and none is cut short by another's repeat), as a chime and read aloud. Keeps
@@ -31,8 +31,11 @@ class NoticeCenter : public QObject
     using WeatherType = std::function<int(int regionId, qint64 slotStart)>;
 
     // Reads the player's choices from `settings` (may be null) and saves them there on change.
-    NoticeCenter(const ScheduleTables *tables, const QStringList &regionNames, AlertWidget *popup,
-                 QSystemTrayIcon *trayIcon, QSettings *settings, QObject *parent = nullptr);
+    // Follows the run's data and asks the shared weather models (either may be null: no weather
+    // notices).
+    NoticeCenter(const GameData *data, const RegionWeather *weather, const QStringList &regionNames,
+                 AlertWidget *popup, QSystemTrayIcon *trayIcon, QSettings *settings,
+                 QObject *parent = nullptr);
     ~NoticeCenter() override;
 
     // One refresh tick: realTime and gameSeconds as the rows use them, systemNow the computer's
@@ -43,10 +46,6 @@ class NoticeCenter : public QObject
     const NoticeChoices &choices() const { return current; }
     // Takes effect at the next tick and is saved at once.
     void setChoices(const NoticeChoices &choices);
-
-    // The schedule or the climates were read again: weather and the next notice are looked up
-    // afresh.
-    void dataReloaded();
 
     void showSettingsWindow();
     NoticeSettingsWindow *settingsWindow() const { return window; }
@@ -73,14 +72,16 @@ class NoticeCenter : public QObject
     void refreshToolTip(const NoticeMoment &moment, const NoticeData &data);
     void playTest();
 
-    const ScheduleTables *tables;
+    void dataReloaded();
+
+    const GameData *data;
+    const RegionWeather *regionWeather;
     QStringList regionNames;
     QPointer<AlertWidget> popup;
     QPointer<QSystemTrayIcon> trayIcon;
     QSettings *settings;
     NoticeChoices current;
     WeatherType weatherType;
-    std::map<int, std::unique_ptr<COrvaneWeather>> weatherModels;
     // Made when the first chime or voice is asked for, so a silent timer never loads audio.
     std::unique_ptr<NoticeOutput> output;
     QList<OnScreen> onScreen;

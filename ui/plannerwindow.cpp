@@ -1,6 +1,7 @@
 #include "ui/plannerwindow.h"
 
 #include "components/orvaneweather.h"
+#include "data/gamedata.h"
 #include "data/settingsfile.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
@@ -9,8 +10,9 @@
 #include "ui/messageboxes.h"
 #include "weather/forecast.h"
 #include "weather/regions.h"
+#include "weather/regionweather.h"
 #include "weather/timeline.h"
-#include "weather/weatherwidget.h"
+#include "weather/weathericons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -116,10 +119,6 @@ PlannerWindow::PlannerWindow(Sources givenSources, QWidget *parent)
         sources.scheduleNow = [] { return Clock::now(); };
     if (!sources.chosenJob)
         sources.chosenJob = [] { return 0; };
-    for (int id = 1; id <= regionLabels().size(); ++id) {
-        COrvaneWeather *model = sources.makeModel ? sources.makeModel(id) : nullptr;
-        models.append(model ? model : new COrvaneWeather(id));
-    }
 
     tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("plannerTabs"));
@@ -129,6 +128,13 @@ PlannerWindow::PlannerWindow(Sources givenSources, QWidget *parent)
     layout->addWidget(tabs);
 
     refresh();
+    // Read again, the data shows at once, in the tab, span and filters the player left.
+    connect(sources.data, &GameData::reloaded, this, [this] {
+        const int scrolled = agendaTable->verticalScrollBar()->value();
+        fillAgenda();
+        agendaTable->verticalScrollBar()->setValue(scrolled);
+    });
+    connect(sources.weather, &RegionWeather::modelsChanged, this, [this] { fillTimeline(); });
 
     // Sized for the agenda's columns and for all twelve regions of the timeline, within the
     // screen.
@@ -150,7 +156,6 @@ PlannerWindow::PlannerWindow(Sources givenSources, QWidget *parent)
 PlannerWindow::~PlannerWindow()
 {
     storeLook();
-    qDeleteAll(models);
 }
 
 void PlannerWindow::restoreLook()
@@ -356,9 +361,9 @@ void PlannerWindow::fillAgenda()
 {
     agendaFrom = sources.scheduleNow();
     const qint64 hours = spanCombo->currentData().toInt();
-    agendaModel->setEntries(
-        buildAgenda(sources.tables, agendaFrom, hours * 3600, sources.chosenJob(), chosenFilter()),
-        agendaFrom);
+    agendaModel->setEntries(buildAgenda(sources.data->tables(), agendaFrom, hours * 3600,
+                                        sources.chosenJob(), chosenFilter()),
+                            agendaFrom);
     const int count = agendaModel->rowCount();
     agendaSummary->setText(count == 0 ? QStringLiteral("이 기간에 일정이 없습니다.")
                                       : QStringLiteral("%1개 일정, %2부터 %3까지")
@@ -375,14 +380,14 @@ const QList<AgendaEntry> &PlannerWindow::shownEntries() const
 
 QIcon PlannerWindow::weatherIcon(int type, bool day, int rainLevel)
 {
-    const int icon = WeatherWidget::iconFor(type, day);
-    const bool numbered = icon == WeatherWidget::IconRain;
+    const int icon = weatherIconFor(type, day);
+    const bool numbered = icon == IconRain;
     const quint64 key = (quint64(quint32(icon + 1)) << 32) | quint32(numbered ? rainLevel : 0);
     auto found = iconCache.constFind(key);
     if (found != iconCache.constEnd())
         return *found;
 
-    QImage image = WeatherWidget::loadIconImage(icon < 0 ? WeatherWidget::IconClear : icon);
+    QImage image = loadWeatherIcon(icon < 0 ? IconClear : icon);
     if (numbered) {
         // The rain level in the lower right corner, outlined so it reads on any picture.
         QPainter painter(&image);
@@ -410,8 +415,9 @@ void PlannerWindow::fillTimeline()
     timelineTable->setUpdatesEnabled(false);
     timelineTable->setColumnCount(count);
     QList<TimelineCell> first;
-    for (int row = 0; row < models.size(); ++row) {
-        const QList<TimelineCell> cells = weatherTimeline(models[row], now, count);
+    for (int row = 0; row < timelineTable->rowCount(); ++row) {
+        const QList<TimelineCell> cells =
+            weatherTimeline(sources.weather->model(row + 1), now, count);
         if (row == 0)
             first = cells;
         const QString region = timelineTable->verticalHeaderItem(row)->text();
@@ -454,13 +460,13 @@ void PlannerWindow::fillTimeline()
 void PlannerWindow::searchWeather()
 {
     const int row = searchRegionCombo->currentIndex();
-    if (row < 0 || row >= models.size())
+    if (row < 0 || row >= timelineTable->rowCount())
         return;
     const QDateTime now = Clock::now();
     const unsigned types = searchWeatherCombo->currentData().toUInt();
     const int minSlots = searchSlotsSpin->value();
-    const WeatherStretch stretch =
-        findWeatherStretch(models[row], types, minSlots, now.toSecsSinceEpoch());
+    const WeatherStretch stretch = findWeatherStretch(sources.weather->model(row + 1), types,
+                                                      minSlots, now.toSecsSinceEpoch());
     const QString what =
         searchRegionCombo->currentText() + QStringLiteral(" ") + searchWeatherCombo->currentText();
     if (!stretch.found) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/scheduletables.h"
 #include "engine/agenda.h"
 
 #include <QBasicTimer>
@@ -13,11 +12,12 @@
 #include <functional>
 
 class AgendaModel;
-class COrvaneWeather;
+class GameData;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class RegionWeather;
 class QSettings;
 class QSpinBox;
 class QTableView;
@@ -31,15 +31,14 @@ class PlannerWindow : public QWidget
 {
     Q_OBJECT
   public:
-    using ModelFactory = std::function<COrvaneWeather *(int regionId)>;
-
     struct Sources {
-        ScheduleTables tables;
+        // The run's data and the weather models made from it (both required, and outliving the
+        // window): the window shows them afresh whenever they are read again.
+        const GameData *data = nullptr;
+        RegionWeather *weather = nullptr;
         // The corrected clock the rows count by, and the selector's job.
         std::function<QDateTime()> scheduleNow;
         std::function<int()> chosenJob;
-        // Makes the weather model of a region id; empty for the real one.
-        ModelFactory makeModel;
         // Asks where to save the calendar file (the suggested name given); empty for the
         // toolkit's save dialog. An empty answer cancels.
         std::function<QString(QWidget *parent, const QString &suggested)> chooseFile;
@@ -80,7 +79,6 @@ class PlannerWindow : public QWidget
     QIcon weatherIcon(int type, bool day, int rainLevel);
 
     Sources sources;
-    QList<COrvaneWeather *> models;
     QDateTime agendaFrom;
     QHash<quint64, QIcon> iconCache;
     QBasicTimer tickTimer;

@@ -5,6 +5,7 @@
 #include "components/vitrel.h"
 #include "data/datafiles.h"
 #include "data/datafolders.h"
+#include "data/gamedata.h"
 #include "data/logging.h"
 #include "data/sequenceloader.h"
 #include "engine/clock.h"
@@ -21,6 +22,7 @@
 #include "ui/windowgeometry.h"
 #include "weather/forecast.h"
 #include "weather/regions.h"
+#include "weather/regionweather.h"
 #include "weather/weatherwidget.h"
 
 #include <QCheckBox>
@@ -92,11 +94,12 @@ QLabel *caption(const QString &text)
 
 } // namespace
 
-Widget::Widget()
+Widget::Widget(GameData *data)
 {
+    gameData = data ? data : new GameData(this);
     vitrel = new Vitrel;
     loadClimates();
-    weatherModel = new COrvaneWeather(weatherRegionId);
+    regionWeather = new RegionWeather(gameData, {}, this);
     settings = openSettings(settingsFilePath()).release();
     // A child, so that tests can wait for its answer.
     httpInformation = new HttpInformation(UpdateEndpoint::url(), this);
@@ -109,7 +112,7 @@ Widget::Widget()
     alertPopup->textColor = Qt::white;
     alertPopup->shadowColor = QColor(0, 0, 0, kPopupShadowAlpha);
 
-    weatherWindow = new WeatherWidget;
+    weatherWindow = new WeatherWidget(regionWeather);
     vitrel->SetTransparent(alertPopup, true, true);
     vitrel->SetTransparent(weatherWindow, true, true);
 
@@ -129,7 +132,8 @@ Widget::Widget()
     buildValueWidgets();
     buildControls();
     buildTray();
-    noticeCenter = new NoticeCenter(&tables, regionNames, alertPopup, trayIcon, settings, this);
+    noticeCenter = new NoticeCenter(gameData, regionWeather, regionNames, alertPopup, trayIcon,
+                                    settings, this);
     loadSettings();
 
     setLayout(mainGrid);
@@ -169,7 +173,6 @@ Widget::~Widget()
     delete plannerWindow; // keeps its size and tab in the settings saved next
     saveSettings();
     delete vitrel;
-    delete weatherModel;
     delete settings;
     delete httpInformation;
     // Top-level windows without parent: they must not outlive the window that drives them.
@@ -194,18 +197,13 @@ void Widget::checkWeatherData()
 
 void Widget::loadSequence()
 {
-    QString reason;
-    const QString path = locateDataFile(QString::fromLatin1(kSequenceFileName));
-    const SequenceFailure failure = loadSequenceFile(path, tables, &reason);
-    if (failure == SequenceFailure::None)
+    const GameData::Load load = gameData->loadSchedule();
+    if (load.ok)
         return;
-    if (!QFileInfo::exists(path))
-        reason = missingDataFileReason();
     MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
-                       sequenceFailureText(failure), QMessageBox::Ok, QMessageBox::Ok, reason});
+                       sequenceFailureText(load.failure), QMessageBox::Ok, QMessageBox::Ok,
+                       load.reason});
     startupOk = false;
-    // A file that failed half-way leaves nothing the rows could trust.
-    tables = ScheduleTables();
 }
 
 QLabel *Widget::valueLabel(const QString &rowCaption)
@@ -311,8 +309,8 @@ void Widget::buildValueWidgets()
     jobCombo = new QComboBox;
     jobCombo->setObjectName(QStringLiteral("jobCombo"));
     jobCombo->setAccessibleName(QStringLiteral("아르바이트 선택"));
-    for (const ArbeitEntry &job : std::as_const(tables.arbeitSequence))
-        jobCombo->addItem(job.name);
+    showJobs();
+    connect(gameData, &GameData::reloaded, this, &Widget::showJobs);
 
     regionCombo = new QComboBox;
     regionCombo->setObjectName(QStringLiteral("regionCombo"));
@@ -409,21 +407,22 @@ void Widget::updateClock()
 
 void Widget::updateMoongate()
 {
-    const MoongateLines lines =
-        moongateLines(tables.moongateSequence, quint32(realTime.toSecsSinceEpoch()), gameSeconds);
+    const MoongateLines lines = moongateLines(gameData->tables().moongateSequence,
+                                              quint32(realTime.toSecsSinceEpoch()), gameSeconds);
     setSteadyText(moongateLabel, lines.current);
     setSteadyText(moongateNextLabel, lines.next);
 }
 
 void Widget::updateArbeit()
 {
-    const int count = int(tables.arbeitSequence.size());
+    const int count = int(gameData->tables().arbeitSequence.size());
     if (count == 0)
         return;
     const int index = effectiveJobIndex(jobCombo->currentIndex(), count);
     if (index != jobCombo->currentIndex())
         jobCombo->setCurrentIndex(index);
-    setSteadyText(jobStatusLabel, jobStatusText(tables.arbeitSequence.at(index), gameSeconds));
+    setSteadyText(jobStatusLabel,
+                  jobStatusText(gameData->tables().arbeitSequence.at(index), gameSeconds));
 }
 
 void Widget::updateWeather()
@@ -432,19 +431,14 @@ void Widget::updateWeather()
         return;
     if (regionCombo->currentIndex() < 0)
         regionCombo->setCurrentIndex(0);
-    const int regionId = regionCombo->currentIndex() + 1;
-    if (regionId != weatherRegionId) {
-        delete weatherModel;
-        weatherRegionId = regionId;
-        weatherModel = new COrvaneWeather(weatherRegionId);
-    }
+    weatherRegionId = regionCombo->currentIndex() + 1;
     // The weather follows the computer's own clock, without the web offset.
-    setSteadyText(weatherLabel, forecastText(weatherModel, Clock::now()));
+    setSteadyText(weatherLabel, forecastText(regionWeather->model(weatherRegionId), Clock::now()));
 }
 
 void Widget::updateWeekdayEffects()
 {
-    const WeekdayTexts texts = weekdayTexts(tables, realTime.date());
+    const WeekdayTexts texts = weekdayTexts(gameData->tables(), realTime.date());
     setSteadyText(weekdayNameLabel, texts.name);
     setSteadyText(weekdayContentLabel, texts.content);
     setSteadyText(advancedItemLabel, texts.advance);
@@ -452,8 +446,8 @@ void Widget::updateWeekdayEffects()
 
 void Widget::updateDorrik()
 {
-    const DorrikLines lines =
-        dorrikLines(tables.dorrikSequence, quint32(realTime.toSecsSinceEpoch()), gameSeconds);
+    const DorrikLines lines = dorrikLines(gameData->tables().dorrikSequence,
+                                          quint32(realTime.toSecsSinceEpoch()), gameSeconds);
     setSteadyText(dorrikLabel, lines.current);
     setSteadyText(dorrikNextLabel, lines.next);
     setSteadyText(dorrikNext2Label, lines.afterNext);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/scheduletables.h"
 #include "data/settingsfile.h"
 
 #include <QBasicTimer>
@@ -14,6 +13,7 @@
 class AlertWidget;
 class COrvaneWeather;
 class DataFileWatcher;
+class GameData;
 class HttpInformation;
 class NoticeCenter;
 class QAction;
@@ -30,6 +30,7 @@ class QSlider;
 class QToolButton;
 class QVBoxLayout;
 class PlannerWindow;
+class RegionWeather;
 class Vitrel;
 class WeatherWidget;
 
@@ -39,7 +40,9 @@ class Widget : public QWidget
 {
     Q_OBJECT
   public:
-    Widget();
+    // Shows `data` (the run's data, which must outlive the window), or data of its own when none
+    // is given.
+    explicit Widget(GameData *data = nullptr);
     ~Widget() override;
 
     // False once a start-up check failed; main then ends without showing anything.
@@ -84,6 +87,7 @@ class Widget : public QWidget
 
     // widget_data.cpp: a saved edit of a data file takes effect without a restart.
     void loadClimates();
+    void showJobs();
     void watchDataFiles();
     void reloadData();
     bool reloadSchedule(bool byHand);
@@ -145,11 +149,12 @@ class Widget : public QWidget
     quint32 gameSeconds = 0;
     QPoint pressPos;
     QSettings *settings = nullptr;
-    ScheduleTables tables;
+    // The run's data and the weather models made from it; read afresh on every tick.
+    GameData *gameData = nullptr;
+    RegionWeather *regionWeather = nullptr;
     QStringList regionNames;
     int weatherRegionId = 1;
     AlertWidget *alertPopup = nullptr;
-    COrvaneWeather *weatherModel = nullptr;
     WeatherWidget *weatherWindow = nullptr;
     PlannerWindow *plannerWindow = nullptr;
     // The notices of the alert step: pop-up, chime, voice, tray tooltip and their settings.

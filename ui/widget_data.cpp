@@ -1,46 +1,42 @@
 // The data side of the timer window: watching Sequence.lua and weathercommon.xml, reloading a
 // saved edit without a restart, and telling the player, without blocking, why an edit was not
 // taken.
-#include "ui/noticecenter.h"
 #include "ui/widget.h"
 
-#include "components/orvaneweather.h"
-#include "data/climatefile.h"
 #include "data/datafiles.h"
 #include "data/datafilewatcher.h"
 #include "data/datafolders.h"
+#include "data/gamedata.h"
 #include "data/logging.h"
-#include "data/sequenceloader.h"
 #include "ui/messageboxes.h"
-#include "weather/weatherwidget.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 
-namespace
-{
-
-// Where the climate file stopped being readable, for the player.
-QString climateErrorText(const ClimateIssue &issue)
-{
-    return QStringLiteral(
-               "%1번째 줄 %2번째 칸: %3\n그 자리나 그 앞의 태그가 닫혔는지, 따옴표가 빠지지 "
-               "않았는지 확인하세요.")
-        .arg(issue.line)
-        .arg(issue.column)
-        .arg(issue.reason);
-}
-
-} // namespace
-
 void Widget::loadClimates()
 {
-    // Read here rather than by the first model, so that the player can be told what broke.
-    const ClimateParse parse =
-        readClimateFile(locateDataFile(QString::fromLatin1(kWeatherFileName)));
-    COrvaneWeather::useClimates(parse.climates);
-    if (parse.error)
-        climateProblem = climateErrorText(*parse.error);
+    // Read before the first model is made, so that the player can be told what broke.
+    const GameData::Load load = gameData->loadClimates();
+    if (!load.ok)
+        climateProblem = load.reason;
+}
+
+void Widget::showJobs()
+{
+    QStringList names;
+    for (const ArbeitEntry &job : gameData->tables().arbeitSequence)
+        names.append(job.name);
+    QStringList shown;
+    for (int i = 0; i < jobCombo->count(); ++i)
+        shown.append(jobCombo->itemText(i));
+    if (names == shown)
+        return;
+    // The chosen job stays chosen while a job of that name is still on the board.
+    const QString chosenJob = jobCombo->currentText();
+    jobCombo->clear();
+    jobCombo->addItems(names);
+    if (!chosenJob.isEmpty() || jobCombo->count() > 0)
+        jobCombo->setCurrentIndex(std::max(0, jobCombo->findText(chosenJob)));
 }
 
 void Widget::watchDataFiles()
@@ -75,28 +71,14 @@ void Widget::reloadData()
 
 bool Widget::reloadSchedule(bool byHand)
 {
-    ScheduleTables fresh;
-    QString reason;
-    const QString path = locateDataFile(QString::fromLatin1(kSequenceFileName));
-    const SequenceFailure failure = loadSequenceFile(path, fresh, &reason);
-    if (failure != SequenceFailure::None) {
-        if (!QFileInfo::exists(path))
-            reason = missingDataFileReason();
+    const GameData::Load load = gameData->loadSchedule();
+    if (!load.ok) {
         tellPlayer(QMessageBox::Warning,
                    QStringLiteral("설정파일[Sequence.lua]을 다시 읽지 못했습니다.\n"
                                   "고칠 때까지 이전 일정을 그대로 씁니다."),
-                   reason);
+                   load.reason);
         return false;
     }
-
-    // The chosen job stays chosen while a job of that name is still on the board.
-    const QString chosenJob = jobCombo->currentText();
-    tables = std::move(fresh);
-    jobCombo->clear();
-    for (const ArbeitEntry &job : std::as_const(tables.arbeitSequence))
-        jobCombo->addItem(job.name);
-    jobCombo->setCurrentIndex(std::max(0, jobCombo->findText(chosenJob)));
-    noticeCenter->dataReloaded();
     qCDebug(lcSchedule) << "Sequence.lua reloaded";
     if (!byHand)
         tellPlayer(QMessageBox::Information, QStringLiteral("Sequence.lua를 다시 읽었습니다."),
@@ -106,24 +88,14 @@ bool Widget::reloadSchedule(bool byHand)
 
 bool Widget::reloadWeatherData(bool byHand)
 {
-    const QString path = locateDataFile(QString::fromLatin1(kWeatherFileName));
-    const QString failed = QStringLiteral("날씨파일[weathercommon.xml]을 다시 읽지 못했습니다.\n"
-                                          "고칠 때까지 이전 날씨를 그대로 씁니다.");
-    if (!QFileInfo(path).isFile()) {
-        tellPlayer(QMessageBox::Warning, failed, missingDataFileReason());
+    const GameData::Load load = gameData->reloadClimates();
+    if (!load.ok) {
+        tellPlayer(QMessageBox::Warning,
+                   QStringLiteral("날씨파일[weathercommon.xml]을 다시 읽지 못했습니다.\n"
+                                  "고칠 때까지 이전 날씨를 그대로 씁니다."),
+                   load.reason);
         return false;
     }
-    const ClimateParse parse = readClimateFile(path);
-    if (parse.error) {
-        qCWarning(lcWeather) << "weathercommon.xml not taken: the climates in use are kept";
-        tellPlayer(QMessageBox::Warning, failed, climateErrorText(*parse.error));
-        return false;
-    }
-    COrvaneWeather::useClimates(parse.climates);
-    delete weatherModel;
-    weatherModel = new COrvaneWeather(weatherRegionId);
-    weatherWindow->reloadModels();
-    noticeCenter->dataReloaded();
     qCDebug(lcWeather) << "weathercommon.xml reloaded";
     if (!byHand)
         tellPlayer(QMessageBox::Information, QStringLiteral("weathercommon.xml을 다시 읽었습니다."),

@@ -191,7 +191,8 @@ void Widget::showPlanner()
 {
     if (!plannerWindow) {
         PlannerWindow::Sources sources;
-        sources.tables = tables;
+        sources.data = gameData;
+        sources.weather = regionWeather;
         // The schedules count by the corrected clock and the job chosen in this window.
         sources.scheduleNow = [this] {
             return Clock::now().addSecs(httpInformation->offsetSeconds());

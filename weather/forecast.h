@@ -7,7 +7,6 @@
 
 #include <limits>
 
-constexpr qint64 kWeatherSlotSeconds = COrvaneWeather::kSlotSeconds;
 // The searches look this many slots (seven real days) away from the present slot at most,
 // well past the model's promise of rain and thunder within three days.
 constexpr int kForecastSearchSlots = 504;

@@ -6,6 +6,7 @@
 #include "engine/gameclock.h"
 #include "weather/forecast.h"
 #include "weather/regions.h"
+#include "weather/regionweather.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -27,47 +28,9 @@ constexpr int kFadeStepMs = 33;
 constexpr double kFadeDivisor = 333.0;
 constexpr int kUpdateMs = 2000;
 
-const char *const kIconResources[WeatherWidget::IconCount] = {":/clear.png",  ":/clearNight.png",
-                                                              ":/clouds.png", ":/cloudsNight.png",
-                                                              ":/rain.png",   ":/storm.png"};
-
 } // namespace
 
-QImage WeatherWidget::loadIconImage(int icon)
-{
-    QImage image;
-    if (icon >= 0 && icon < IconCount)
-        image.load(QString::fromLatin1(kIconResources[icon]));
-    if (image.isNull()) {
-        // A build without the picture still shows a row: an empty cell of the usual size.
-        image = QImage(32, 32, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-    }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-int WeatherWidget::iconFor(int type, bool day)
-{
-    switch (type) {
-    case COrvaneWeather::Clear:
-        return day ? IconClear : IconClearNight;
-    case COrvaneWeather::Cloudy:
-        return day ? IconClouds : IconCloudsNight;
-    case COrvaneWeather::Rain:
-        return IconRain;
-    case COrvaneWeather::Thunder:
-        return IconStorm;
-    default:
-        return -1;
-    }
-}
-
-WeatherWidget::WeatherWidget()
-    : WeatherWidget([](int regionId) { return new COrvaneWeather(regionId); })
-{
-}
-
-WeatherWidget::WeatherWidget(ModelFactory makeModel) : modelFactory(std::move(makeModel))
+WeatherWidget::WeatherWidget(RegionWeather *models) : models(models)
 {
     badgeFont = QFont(QStringLiteral("Arial"), 8);
     badgeFont.setStyleStrategy(QFont::PreferQuality);
@@ -107,7 +70,6 @@ WeatherWidget::WeatherWidget(ModelFactory makeModel) : modelFactory(std::move(ma
         nameLabel->adjustSize();
         nameLabel->setAccessibleName(name);
 
-        regionModels.append(makeRegionModel(i + 1));
         nameLabels.append(nameLabel);
         iconLabels.append(iconLabel);
         iconStates.append(IconState());
@@ -126,6 +88,8 @@ WeatherWidget::WeatherWidget(ModelFactory makeModel) : modelFactory(std::move(ma
     setFocusPolicy(Qt::NoFocus);
 
     place(1);
+    // Shown at once rather than at the next 2-second step.
+    connect(models, &RegionWeather::modelsChanged, this, &WeatherWidget::updateStep);
     // The first picture already shows the present weather, by day or by night, rather than
     // the clear day icon until the first update two seconds later.
     updateStep();
@@ -137,33 +101,14 @@ WeatherWidget::WeatherWidget(ModelFactory makeModel) : modelFactory(std::move(ma
     // The timers run only while the window shows: see showEvent().
 }
 
-WeatherWidget::~WeatherWidget()
-{
-    qDeleteAll(regionModels);
-}
-
-COrvaneWeather *WeatherWidget::makeRegionModel(int regionId) const
-{
-    COrvaneWeather *model = modelFactory ? modelFactory(regionId) : nullptr;
-    return model ? model : new COrvaneWeather(regionId);
-}
-
-void WeatherWidget::reloadModels()
-{
-    for (int i = 0; i < regionModels.size(); ++i) {
-        delete regionModels[i];
-        regionModels[i] = makeRegionModel(i + 1);
-    }
-    // Shown at once rather than at the next 2-second step.
-    updateStep();
-}
+WeatherWidget::~WeatherWidget() = default;
 
 const QImage &WeatherWidget::iconImage(int icon) const
 {
     if (icon < 0 || icon >= IconCount)
         icon = IconClear;
     if (icons[icon].isNull())
-        icons[icon] = loadIconImage(icon);
+        icons[icon] = loadWeatherIcon(icon);
     return icons[icon];
 }
 
@@ -262,12 +207,12 @@ void WeatherWidget::updateStep()
     // Day and night follow Velde time on the computer's own clock, without the web offset.
     const bool day = isVeldeDaytime(secondsIntoVeldeDay(Clock::now()));
 
-    for (int i = 0; i < regionModels.size(); ++i) {
+    for (int i = 0; i < iconStates.size(); ++i) {
         IconState &state = iconStates[i];
         if (state.fadeLeft != 0)
             continue;
-        const float value = regionModels[i]->getWeather(Clock::now().toSecsSinceEpoch());
-        const int icon = iconFor(COrvaneWeather::getType(value), day);
+        const float value = models->model(i + 1)->getWeather(Clock::now().toSecsSinceEpoch());
+        const int icon = weatherIconFor(COrvaneWeather::getType(value), day);
         if (icon == IconRain) {
             const int level = rainLevelNumber(value);
             if (state.targetIcon != IconRain || level != state.rainLevel) {

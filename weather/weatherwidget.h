@@ -1,5 +1,7 @@
 #pragma once
 
+#include "weather/weathericons.h"
+
 #include <QBasicTimer>
 #include <QFont>
 #include <QImage>
@@ -9,10 +11,9 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
 
-class COrvaneWeather;
+class RegionWeather;
 class QFontMetrics;
 class QGridLayout;
 class QLabel;
@@ -23,16 +24,6 @@ class WeatherWidget : public QWidget
 {
     Q_OBJECT
   public:
-    enum WeatherIcon {
-        IconClear = 0,
-        IconClearNight,
-        IconClouds,
-        IconCloudsNight,
-        IconRain,
-        IconStorm,
-        IconCount
-    };
-
     struct IconState {
         int rainLevel = 0;
         float fadeLeft = 0; // ms of cross-fade left; 0 when idle
@@ -40,12 +31,8 @@ class WeatherWidget : public QWidget
         int targetIcon = IconClear;
     };
 
-    // Makes the weather model of a region id (1..12).
-    using ModelFactory = std::function<COrvaneWeather *(int regionId)>;
-
-    WeatherWidget();
-    // Tests hand in models that play a weather of their choosing.
-    explicit WeatherWidget(ModelFactory makeModel);
+    // Asks the shared models, and shows their weather afresh whenever they are made anew.
+    explicit WeatherWidget(RegionWeather *models);
     ~WeatherWidget() override;
 
     // 0 left edge, 1 right edge; other values are ignored.
@@ -53,15 +40,6 @@ class WeatherWidget : public QWidget
     int alignment() const { return align; }
 
     QPixmap rainBadge(int level);
-
-    // The picture of a weather type (Clear, Cloudy, Thunder) by day or night; Rain shows
-    // IconRain; -1 for a type without a picture.
-    static int iconFor(int type, bool day);
-    // One of the six pictures from the compiled-in resources, premultiplied; an empty 32 x 32
-    // picture if the build lacks it.
-    static QImage loadIconImage(int icon);
-    // Makes every region's model afresh, after the climates were read again.
-    void reloadModels();
 
     // The two timer steps; public so that tests can drive them tick by tick.
     void updateStep();
@@ -80,7 +58,6 @@ class WeatherWidget : public QWidget
 
   private:
     void startFadingIfNeeded();
-    COrvaneWeather *makeRegionModel(int regionId) const;
     void place(int side);
     void addRowsToGrid(int side);
     void describeRow(int row);
@@ -89,8 +66,7 @@ class WeatherWidget : public QWidget
     QList<QLabel *> nameLabels;
     QList<QLabel *> iconLabels;
     QList<IconState> iconStates;
-    QList<COrvaneWeather *> regionModels;
-    ModelFactory modelFactory;
+    RegionWeather *models;
     QGridLayout *grid;
     QBasicTimer fadeTimer;
     QBasicTimer updateTimer;
