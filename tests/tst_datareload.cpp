@@ -1,19 +1,41 @@
 #include "components/orvaneweather.h"
 #include "data/gamedata.h"
+#include "data/sequenceloader.h"
+#include "engine/agenda.h"
+#include "engine/clock.h"
 #include "tests/support/datafolder.h"
+#include "ui/plannerwindow.h"
 #include "ui/widget.h"
+#include "weather/forecast.h"
+#include "weather/regions.h"
+#include "weather/timeline.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <memory>
+
+namespace
+{
+
+// Monday 7 December 2026, 00:08:00 in Seoul: Velde second 480 of a Velde day.
+const QDateTime kMonday(QDate(2026, 12, 7), QTime(0, 8), QTimeZone("Asia/Seoul"));
+
+} // namespace
 
 // The timer window takes a saved edit of Sequence.lua without a restart, keeps the running
 // schedule when the edit is broken and says why without blocking.
@@ -32,6 +54,10 @@ class DataReloadTest : public QObject
     void trayItemReloadsAtOnce();
     void brokenClimateFileIsToldOnceWithoutBlocking();
     void climateEditsTakeEffectAndBadOnesAreKeptOut();
+    void plannerFollowsAReloadedSchedule_data();
+    void plannerFollowsAReloadedSchedule();
+    void plannerTimelineFollowsReloadedClimates();
+    void trayToolTipFollowsAReloadedSchedule();
 
   private:
     void writeSchedule(const QByteArray &jobs, bool atomically = false) const;
@@ -39,6 +65,10 @@ class DataReloadTest : public QObject
     void writeClimates(const QByteArray &from, const QByteArray &to) const;
     static QComboBox *jobCombo(Widget &w) { return w.findChild<QComboBox *>("jobCombo"); }
     static QStringList items(QComboBox *combo);
+    // Opens the planner from the tray menu, as the player does.
+    static PlannerWindow *openPlanner(Widget &w);
+    // The jobs the planner lists.
+    static QSet<QString> plannedJobs(const PlannerWindow &planner);
     // What the player was told went wrong, in a box or in the tray's balloon: Windows always has
     // a tray, the offscreen platform of the other tests never.
     QList<MessageBoxes::Request> problems() const;
@@ -60,6 +90,7 @@ void DataReloadTest::init()
 
 void DataReloadTest::cleanup()
 {
+    Clock::setNowForTesting({});
     folder.reset();
     QFile::remove(QCoreApplication::applicationDirPath() + "/OrvaneTimer.ini");
 }
@@ -110,6 +141,26 @@ QStringList DataReloadTest::items(QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         texts.append(combo->itemText(i));
     return texts;
+}
+
+PlannerWindow *DataReloadTest::openPlanner(Widget &w)
+{
+    for (QAction *action : w.findChild<QMenu *>("trayMenu")->actions())
+        if (action->objectName() == QStringLiteral("plannerAction"))
+            action->trigger();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *planner = qobject_cast<PlannerWindow *>(top); planner && planner->isVisible())
+            return planner;
+    return nullptr;
+}
+
+QSet<QString> DataReloadTest::plannedJobs(const PlannerWindow &planner)
+{
+    QSet<QString> jobs;
+    for (const AgendaEntry &entry : planner.shownEntries())
+        if (entry.kind == AgendaKind::JobStarts || entry.kind == AgendaKind::JobEnds)
+            jobs.insert(entry.subject);
+    return jobs;
 }
 
 QList<MessageBoxes::Request> DataReloadTest::problems() const
@@ -238,6 +289,103 @@ void DataReloadTest::climateEditsTakeEffectAndBadOnesAreKeptOut()
     QVERIFY2(problems()[0].details.contains(QStringLiteral("번째 칸")),
              qPrintable(problems()[0].details));
     QCOMPARE(data.climates()[0].weight[COrvaneWeather::Clear], 90);
+}
+
+void DataReloadTest::plannerFollowsAReloadedSchedule_data()
+{
+    QTest::addColumn<bool>("openDuringTheEdit");
+    QTest::newRow("planner open") << true;
+    QTest::newRow("planner opened again after it") << false;
+}
+
+// The open planner (or the one opened again) lists the edited jobs at once, in the tab, span and
+// filters the player left, and its calendar file carries them.
+void DataReloadTest::plannerFollowsAReloadedSchedule()
+{
+    QFETCH(bool, openDuringTheEdit);
+    Clock::setNowForTesting([] { return kMonday; });
+    Widget w;
+    QVERIFY(w.startupOk);
+    PlannerWindow *planner = openPlanner(w);
+    QVERIFY(planner);
+    QCOMPARE(plannedJobs(*planner), QSet<QString>({"방앗간", "빵집"}));
+    auto *tabs = planner->findChild<QTabWidget *>("plannerTabs");
+    auto *span = planner->findChild<QComboBox *>("agendaSpanCombo");
+    auto *dorrik = planner->findChild<QCheckBox *>("dorrikFilter");
+    tabs->setCurrentIndex(PlannerWindow::TimelineTab);
+    span->setCurrentIndex(2); // 24 hours
+    dorrik->setChecked(false);
+    if (!openDuringTheEdit)
+        planner->close();
+
+    writeSchedule("{ n = \"양치기\", s = 540, e = 1080 }, { n = \"빵집\", s = 810, e = 1350 }");
+    // The watcher settles for a moment: the planner follows well within two seconds.
+    QTRY_COMPARE_WITH_TIMEOUT(items(jobCombo(w)), QStringList({"양치기", "빵집"}), 2000);
+    if (!openDuringTheEdit)
+        QCOMPARE(openPlanner(w), planner);
+    QCOMPARE(plannedJobs(*planner), QSet<QString>({"양치기", "빵집"}));
+    const QList<AgendaEntry> expected =
+        buildAgenda(loadSequenceFile(folder->filePath("Sequence.lua")).tables, kMonday, 24 * 3600,
+                    0, AgendaEverything & ~AgendaDorrik);
+    QCOMPARE(planner->shownEntries().size(), expected.size());
+    QCOMPARE(tabs->currentIndex(), int(PlannerWindow::TimelineTab));
+    QCOMPARE(span->currentIndex(), 2);
+    QVERIFY(!dorrik->isChecked());
+    const QByteArray calendar = planner->calendarFile();
+    QVERIFY(calendar.contains(QStringLiteral("양치기").toUtf8()));
+    QVERIFY(!calendar.contains(QStringLiteral("방앗간").toUtf8()));
+    QCOMPARE(calendar.count("BEGIN:VEVENT"), expected.size());
+}
+
+// The timeline shows the weather of the climates read again, without being closed.
+void DataReloadTest::plannerTimelineFollowsReloadedClimates()
+{
+    Clock::setNowForTesting([] { return kMonday; });
+    GameData data;
+    Widget w(&data);
+    PlannerWindow *planner = openPlanner(w);
+    QVERIFY(planner);
+    auto *timeline = planner->findChild<QTableWidget *>("timelineTable");
+    const auto firstRow = [timeline] {
+        QStringList cells;
+        for (int column = 0; column < timeline->columnCount(); ++column)
+            cells.append(timeline->item(0, column)->data(Qt::AccessibleTextRole).toString());
+        return cells;
+    };
+    const QStringList before = firstRow();
+    // Region 1 turns overcast: only its forced showers and storms break the clouds.
+    writeClimates("<clear weight=\"40\" run=\"8\"/>", "<clear weight=\"0\" run=\"8\"/>");
+    QTRY_COMPARE_WITH_TIMEOUT(data.climates()[0].weight[COrvaneWeather::Clear], 0, 2000);
+    const QStringList after = firstRow();
+    QVERIFY(after != before);
+    COrvaneWeather expected(1, data.climates()[0]);
+    const QList<TimelineCell> cells =
+        weatherTimeline(&expected, kMonday, int(timeline->columnCount()));
+    for (int column = 0; column < cells.size(); ++column) {
+        QVERIFY2(after[column].startsWith(regionLabels()[0] + QStringLiteral(": ") +
+                                          weatherTypeName(cells[column].type)),
+                 qPrintable(after[column]));
+        QVERIFY(!after[column].startsWith(regionLabels()[0] + QStringLiteral(": 맑음")));
+    }
+}
+
+// The tray's tooltip names the next notice of the schedule read again.
+void DataReloadTest::trayToolTipFollowsAReloadedSchedule()
+{
+    // Velde second 100 of a Velde day; the chosen job starts at second 200.
+    Clock::setNowForTesting([] { return kMonday.addSecs(100 - 480); });
+    writeSchedule("{ n = \"방앗간\", s = 200, e = 400 }");
+    Widget w;
+    QVERIFY(w.startupOk);
+    auto *tray = w.findChild<QSystemTrayIcon *>("trayIcon");
+    w.refresh();
+    QCOMPARE(tray->toolTip(), QStringLiteral("Orvane 타이머\n다음 알림 (01:40 후): 방앗간 "
+                                             "아르바이트가 시작되었습니다."));
+    writeSchedule("{ n = \"양치기\", s = 300, e = 400 }");
+    w.findChild<QAction *>("reloadDataAction")->trigger();
+    w.refresh();
+    QCOMPARE(tray->toolTip(), QStringLiteral("Orvane 타이머\n다음 알림 (03:20 후): 양치기 "
+                                             "아르바이트가 시작되었습니다."));
 }
 
 QTEST_MAIN(DataReloadTest)
