@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/climatefile.h"
 #include "data/settingkey.h"
 
 #include <QList>
@@ -36,7 +37,7 @@ struct NoticeChoices {
 
 constexpr int kMaxLeadMinutes = 30;
 constexpr int kMaxWeatherLeadMinutes = 60;
-constexpr int kNoticeRegionCount = 12;
+constexpr int kNoticeRegionCount = kWeatherRegionCount;
 
 // The rows of the group "notices", with the defaults of NoticeChoices. A choice that is on or
 // off is stored as 1 or 0; anything else reads as its default.

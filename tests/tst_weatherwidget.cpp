@@ -64,6 +64,7 @@ class WeatherWidgetTest : public QObject
     void alignsToScreenEdge();
     void timersDriveTheWindow();
     void shownAgainItCatchesUpAtOnce();
+    void followsModelsMadeAfresh();
 
   private:
     void setAll(float value);
@@ -450,6 +451,23 @@ void WeatherWidgetTest::shownAgainItCatchesUpAtOnce()
     window->show();
     QCOMPARE(window->iconState(0).targetIcon, int(IconStorm));
     QCOMPARE(window->iconState(0).fadeLeft, 330.0f);
+}
+
+// Read again, the climates make new models; the window shows their weather at once.
+void WeatherWidgetTest::followsModelsMadeAfresh()
+{
+    // Each model keeps the weather it was made with.
+    RegionWeather madeOnce(&data, [this](int regionId, const Climate &) {
+        const float value = weather[regionId - 1];
+        return new FakeWeather(regionId, [value](qint64) { return value; });
+    });
+    WeatherWidget shown(&madeOnce);
+    QCOMPARE(shown.iconState(5).targetIcon, int(IconClear));
+    setAll(COrvaneWeather::makeValue(COrvaneWeather::Thunder));
+    shown.updateStep();
+    QCOMPARE(shown.iconState(5).targetIcon, int(IconClear));
+    data.useClimates(data.climates());
+    QCOMPARE(shown.iconState(5).targetIcon, int(IconStorm));
 }
 
 QTEST_MAIN(WeatherWidgetTest)

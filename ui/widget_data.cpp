@@ -35,8 +35,7 @@ void Widget::showJobs()
     const QString chosenJob = jobCombo->currentText();
     jobCombo->clear();
     jobCombo->addItems(names);
-    if (!chosenJob.isEmpty() || jobCombo->count() > 0)
-        jobCombo->setCurrentIndex(std::max(0, jobCombo->findText(chosenJob)));
+    jobCombo->setCurrentIndex(std::max(0, jobCombo->findText(chosenJob)));
 }
 
 void Widget::watchDataFiles()
