@@ -387,6 +387,9 @@ void TestSequenceLoader::rejectedFileReadsNoList_data()
     QTest::newRow("run-time error") << fixture("print_call.lua");
     QTest::newRow("no encoding") << fixture("no_encoding.lua");
     QTest::newRow("unknown codec") << fixture("unknown_codec.lua");
+    // The other lists were read before the missing one was found: none of them comes back.
+    QTest::newRow("content missing") << fixture("absent_list.lua");
+    QTest::newRow("job not a table") << fixture("job_not_table.lua");
 }
 
 void TestSequenceLoader::rejectedFileReadsNoList()
