@@ -34,8 +34,6 @@ bool isUtf8Name(const QByteArray &name)
     return QStringConverter::encodingForName(name.constData()) == QStringConverter::Utf8;
 }
 
-// A Lua message quotes the file's own bytes ("near '은빛'"): shown as UTF-8 when they are, else
-// as the Korean code page the other files are saved in.
 QString messageText(const QByteArray &bytes)
 {
     if (isValidUtf8(bytes))
@@ -80,8 +78,6 @@ QString encodingHint(const QByteArray &bytes)
 
 } // namespace
 
-// The line of the file where a text stands, as written between quotes; 0 when the file writes
-// it another way (escapes, or a text built by the chunk).
 int lineOfText(const QByteArray &source, const QByteArray &text)
 {
     if (text.isEmpty())
@@ -208,7 +204,6 @@ QString utf8FileReason(const QByteArray &source, const QByteArray &declared)
         .arg(lineText(firstNonAsciiLine(source)), messageText(declared));
 }
 
-// Where an entry's text is in the file, and which encoding it looks like instead.
 QString encodingProblem(const EntryProblem &problem, const TextDecoder &decoder,
                         const QByteArray &declared, const QByteArray &source)
 {
