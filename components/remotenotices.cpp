@@ -1,6 +1,7 @@
 #include "components/remotenotices.h"
 
 #include "data/logging.h"
+#include "engine/agenda.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 
@@ -230,20 +231,20 @@ QString &remoteAddress(RemoteChoices &choices, RemoteTarget target)
 
 QString remoteKindKey(NoticeKind kind)
 {
-    // The agenda's names of the events the notices announce.
+    // Named as the agenda names the event a notice announces.
     switch (kind) {
     case NoticeKind::Transformation30:
     case NoticeKind::Transformation10:
-        return QStringLiteral("transformation");
+        return agendaKindKey(AgendaKind::Transformation);
     case NoticeKind::JobStart:
     case NoticeKind::JobLead:
-        return QStringLiteral("jobStarts");
+        return agendaKindKey(AgendaKind::JobStarts);
     case NoticeKind::GateOpenLead:
-        return QStringLiteral("moongateOpens");
+        return agendaKindKey(AgendaKind::MoongateOpens);
     case NoticeKind::GateCloseLead:
-        return QStringLiteral("moongateCloses");
+        return agendaKindKey(AgendaKind::MoongateCloses);
     case NoticeKind::DorrikLead:
-        return QStringLiteral("dorrikMoves");
+        return agendaKindKey(AgendaKind::DorrikMoves);
     case NoticeKind::Weather:
         return QStringLiteral("weather");
     }

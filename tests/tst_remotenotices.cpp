@@ -87,6 +87,7 @@ QUrl closedAddress()
 } // namespace
 
 Q_DECLARE_METATYPE(RemoteTarget)
+Q_DECLARE_METATYPE(NoticeKind)
 
 // Remote notices as a destination receives them: the exact request, the retries with their
 // pauses, the bound on what waits, and what is refused.
@@ -99,6 +100,8 @@ class TestRemoteNotices : public QObject
     void requestIsExact_data();
     void requestIsExact();
     void noticesDueTogetherAreOneMessage();
+    void eachKindGoesWhereChosen_data();
+    void eachKindGoesWhereChosen();
     void failedTriesAreRetriedThenDropped_data();
     void failedTriesAreRetriedThenDropped();
     void theOldestWaitingNoticeMakesRoom();
@@ -199,6 +202,39 @@ void TestRemoteNotices::noticesDueTogetherAreOneMessage()
     QVERIFY2(body.contains("\"kind\":\"transformation,jobStarts\""), body.constData());
     QVERIFY2(body.contains(("\"text\":\"" + kThirty + "\\n" + kJob + "\"").toUtf8()),
              body.constData());
+}
+
+void TestRemoteNotices::eachKindGoesWhereChosen_data()
+{
+    QTest::addColumn<NoticeKind>("kind");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("choice");
+    QTest::newRow("30 minutes") << NoticeKind::Transformation30 << "transformation"
+                                << int(RemoteSpecified);
+    QTest::newRow("10 minutes") << NoticeKind::Transformation10 << "transformation"
+                                << int(RemoteSpecified);
+    QTest::newRow("job starts") << NoticeKind::JobStart << "jobStarts" << int(RemoteSpecified);
+    QTest::newRow("job lead") << NoticeKind::JobLead << "jobStarts" << int(RemoteLead);
+    QTest::newRow("gate opens") << NoticeKind::GateOpenLead << "moongateOpens" << int(RemoteLead);
+    QTest::newRow("gate closes") << NoticeKind::GateCloseLead << "moongateCloses"
+                                 << int(RemoteLead);
+    QTest::newRow("Dorrik moves") << NoticeKind::DorrikLead << "dorrikMoves" << int(RemoteLead);
+    QTest::newRow("weather") << NoticeKind::Weather << "weather" << int(RemoteWeather);
+}
+
+void TestRemoteNotices::eachKindGoesWhereChosen()
+{
+    QFETCH(NoticeKind, kind);
+    QFETCH(QString, key);
+    QFETCH(int, choice);
+    Notice notice;
+    notice.kind = kind;
+    notice.text = QStringLiteral("알림");
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(kThirtySecond, QTimeZone::utc());
+    const RemoteNotice chosen = remoteNoticeOf({notice}, choice, at, 495);
+    QCOMPARE(chosen.lines, QStringList{notice.text});
+    QCOMPARE(chosen.kinds, QStringList{key});
+    QCOMPARE(remoteNoticeOf({notice}, kAllRemoteKinds & ~choice, at, 495).lines, QStringList());
 }
 
 void TestRemoteNotices::failedTriesAreRetriedThenDropped_data()
