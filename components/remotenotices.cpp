@@ -308,9 +308,8 @@ QString remoteAddressProblem(const QString &address)
     if (scheme == QLatin1String("http")) {
         if (isLoopbackHost(url.host()))
             return QString();
-        return QStringLiteral("http:// 주소는 보낸 내용이 그대로 드러나므로 이 컴퓨터 "
-                              "안(127.0.0.1, localhost)에만 쓸 수 있습니다. https:// 주소를 "
-                              "넣어 주세요.");
+        return QStringLiteral("http:// 주소는 이 컴퓨터(127.0.0.1, localhost)에만 쓸 수 있습니다. "
+                              "https:// 주소를 넣어 주세요.");
     }
     return QStringLiteral("https:// 주소만 쓸 수 있습니다.");
 }

@@ -53,9 +53,8 @@ void TestSendTestCommand::reportsEachDestination_data()
         << false;
     QTest::newRow("one is refused")
         << QByteArray("ntfyUrl=http://ntfy.example/topic\n") << 1
-        << QStringLiteral("ntfy: http:// 주소는 보낸 내용이 그대로 드러나므로 이 컴퓨터 "
-                          "안(127.0.0.1, localhost)에만 쓸 수 있습니다. https:// 주소를 넣어 "
-                          "주세요.\n")
+        << QStringLiteral("ntfy: http:// 주소는 이 컴퓨터(127.0.0.1, localhost)에만 쓸 수 "
+                          "있습니다. https:// 주소를 넣어 주세요.\n")
         << false;
     QTest::newRow("none is set") << QByteArray("kinds=lead\n") << 1 << QString() << true;
 }

@@ -213,8 +213,10 @@ QGroupBox *NoticeSettingsWindow::buildRemoteGroup()
     kinds->addStretch();
     grid->addWidget(new QLabel(QStringLiteral("보낼 알림")), 3, 0);
     grid->addLayout(kinds, 3, 1);
-    grid->addWidget(remoteStatus, 4, 0, 1, 2);
-    grid->addWidget(remoteTestButton, 5, 0, 1, 2, Qt::AlignRight);
+    auto *outcome = new QHBoxLayout;
+    outcome->addWidget(remoteStatus, 1);
+    outcome->addWidget(remoteTestButton, 0, Qt::AlignTop);
+    grid->addLayout(outcome, 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     connect(remoteTestButton, &QPushButton::clicked, this, [this] {
         remoteStatus->setText(QStringLiteral("보내는 중…"));
