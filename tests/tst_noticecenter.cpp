@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSystemTrayIcon>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -29,16 +28,6 @@ constexpr qint64 kDay = 787032;
 const QString kThirty = QStringLiteral("변신시간 30분 전입니다.");
 const QString kTen = QStringLiteral("변신시간 10분 전입니다.");
 const QString kInn = QStringLiteral("여관 아르바이트가 시작되었습니다.");
-
-// Where nothing listens on this computer.
-QString closedAddress()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1/hook").arg(port);
-}
 
 bool othersMayRead(const QString &path)
 {
@@ -379,8 +368,8 @@ void TestNoticeCenter::offlineNeverHoldsThePopUp()
 {
     LogCapture log;
     RemoteChoices remote;
-    remote.discordUrl = closedAddress();
-    remote.webhookUrl = closedAddress();
+    remote.discordUrl = closedLoopbackUrl().toString();
+    remote.webhookUrl = closedLoopbackUrl().toString();
     center->setRemoteChoices(remote);
 
     tickThrough(490, 495, 1);
@@ -459,7 +448,7 @@ void TestNoticeCenter::remoteTestReportsInTheWindow()
     NoticeSettingsWindow *window = center->settingsWindow();
     auto *button = window->findChild<QPushButton *>(QStringLiteral("remoteTestButton"));
     QVERIFY(!button->isEnabled());
-    typeAddress("ntfyUrlEdit", closedAddress());
+    typeAddress("ntfyUrlEdit", closedLoopbackUrl().toString());
     typeAddress("webhookUrlEdit", server.url(QStringLiteral("/hook")).toString());
     QVERIFY(button->isEnabled());
 

@@ -4,7 +4,6 @@
 #include "support/loopbackserver.h"
 
 #include <QLoggingCategory>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimeZone>
 
@@ -72,16 +71,6 @@ QByteArray headerOf(const QByteArray &request, const QByteArray &name)
             return line.mid(colon + 1).trimmed();
     }
     return QByteArray();
-}
-
-// An address on this computer where nothing listens.
-QUrl closedAddress()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(kSecret));
 }
 
 } // namespace
@@ -400,7 +389,7 @@ void TestRemoteNotices::refusedAddressSendsNothing()
 void TestRemoteNotices::offlineIsSilent()
 {
     LogCapture log;
-    auto delivery = deliveryTo(RemoteTarget::Discord, closedAddress());
+    auto delivery = deliveryTo(RemoteTarget::Discord, closedLoopbackUrl(kSecret));
     delivery->send(noticeAt({kThirty}, {QStringLiteral("transformation")}));
     // Every try is refused by the computer itself, then the notice is given up.
     for (qint64 pause : {5000, 15000, 45000}) {
@@ -441,7 +430,7 @@ void TestRemoteNotices::testSendReportsEachDestination()
     server.respond = [](const QByteArray &) { return httpAnswer("", "204 No Content"); };
     RemoteChoices choices;
     choices.discordUrl = server.url(QStringLiteral("/discord")).toString();
-    choices.ntfyUrl = closedAddress().toString();
+    choices.ntfyUrl = closedLoopbackUrl().toString();
     choices.webhookUrl = QStringLiteral("http://example.com/hook");
     RemoteNotices delivery;
 

@@ -2,7 +2,6 @@
 #include "support/loopbackserver.h"
 
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,12 +66,8 @@ void TestSendTestCommand::reportsEachDestination()
     QFETCH(bool, complains);
     LoopbackServer server;
     server.respond = [](const QByteArray &) { return httpAnswer("", "204 No Content"); };
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const QByteArray closed = QByteArray::number(probe.serverPort());
-    probe.close();
     remote.replace("SERVER", QByteArray::number(server.url().port()));
-    remote.replace("CLOSED", closed);
+    remote.replace("CLOSED", QByteArray::number(closedLoopbackUrl().port()));
 
     const CommandResult result = runSendTestCommand(writeIni("[remote]\n" + remote));
 

@@ -217,14 +217,7 @@ void NoticeCenter::setChoices(const NoticeChoices &choices)
         return;
     current = choices;
     forgetNextNotice();
-    if (!settings)
-        return;
-    // A file the toolkit could not read is replaced, as the main settings are on exit.
-    settings->allKeys();
-    if (settings->status() == QSettings::FormatError)
-        settings->clear();
-    writeNoticeChoices(*settings, current);
-    saveSettingsFile(*settings);
+    save([this](QSettings &file) { writeNoticeChoices(file, current); });
 }
 
 void NoticeCenter::setRemoteChoices(const RemoteChoices &choices)
@@ -233,12 +226,18 @@ void NoticeCenter::setRemoteChoices(const RemoteChoices &choices)
         return;
     remote = choices;
     startRemoteDelivery();
+    save([this](QSettings &file) { writeRemoteChoices(file, remote); });
+}
+
+void NoticeCenter::save(const std::function<void(QSettings &)> &write)
+{
     if (!settings)
         return;
+    // A file the toolkit could not read is replaced, as the main settings are on exit.
     settings->allKeys();
     if (settings->status() == QSettings::FormatError)
         settings->clear();
-    writeRemoteChoices(*settings, remote);
+    write(*settings);
     saveSettingsFile(*settings);
     if (remote.hasAddress())
         keepToOwner(settings->fileName());

@@ -79,6 +79,8 @@ class NoticeCenter : public QObject
     void forgetNextNotice();
     void refreshToolTip(const NoticeMoment &moment, const NoticeData &data);
     void playTest();
+    // Sets the rows `write` sets and saves the file, kept to the player when it holds an address.
+    void save(const std::function<void(QSettings &)> &write);
     void startRemoteDelivery();
     void sendRemoteTest(const RemoteChoices &choices);
 

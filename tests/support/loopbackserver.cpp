@@ -12,6 +12,15 @@ QByteArray httpAnswer(const QByteArray &body, const QByteArray &status,
            body;
 }
 
+QUrl closedLoopbackUrl(const QString &path)
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path));
+}
+
 LoopbackServer::LoopbackServer()
 {
     server.listen(QHostAddress::LocalHost);

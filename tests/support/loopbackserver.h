@@ -14,6 +14,9 @@ class QTcpSocket;
 QByteArray httpAnswer(const QByteArray &body, const QByteArray &status = "200 OK",
                       const QByteArray &extraHeaders = {});
 
+// An address on this computer at which nothing listens: a connection to it is refused at once.
+QUrl closedLoopbackUrl(const QString &path = QStringLiteral("/hook"));
+
 // A one-file web server on 127.0.0.1: every request goes to `respond`, whose answer is sent
 // as is and the connection closed; an empty answer leaves the client waiting forever. The
 // request line and headers of each request are kept in `requests`, its body (as long as its
