@@ -31,8 +31,14 @@ const QString kInn = QStringLiteral("여관 아르바이트가 시작되었습�
 
 bool othersMayRead(const QString &path)
 {
+#ifdef Q_OS_WIN
+    // No mode bits there: the folder's access list decides, and the timer leaves it alone.
+    Q_UNUSED(path);
+    return false;
+#else
     return QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                        QFileDevice::ReadOther | QFileDevice::WriteOther);
+#endif
 }
 
 } // namespace
@@ -402,7 +408,9 @@ void TestNoticeCenter::remoteAddressIsKeptPrivate()
     settings->sync();
     QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadGroup |
                                             QFileDevice::ReadOther));
+#ifndef Q_OS_WIN
     QVERIFY(othersMayRead(path));
+#endif
 
     if (typed) {
         center->showSettingsWindow();
