@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslSocket>
 #include <QTimer>
 
 #include <cmath>
@@ -409,6 +410,20 @@ void RemoteNotices::setDestinations(const RemoteChoices &choices)
         d.queue.clear();
         d.holdUntilMs = 0;
         d.url = url;
+    }
+    // The network stack and the TLS library take tens of milliseconds to load: loaded a moment
+    // after the start, they do not hold up the first notice's pop-up.
+    QTimer::singleShot(kWarmUpDelayMs, this, &RemoteNotices::warmUp);
+}
+
+void RemoteNotices::warmUp()
+{
+    for (const Destination &d : destinations) {
+        if (d.url.isEmpty())
+            continue;
+        network();
+        if (d.url.scheme() == QLatin1String("https"))
+            QSslSocket::supportsSsl();
     }
 }
 

@@ -92,6 +92,7 @@ class RemoteNotices : public QObject
     static constexpr qint64 kBackoffMs[kMaxRetries] = {5000, 15000, 45000};
     static constexpr qint64 kGiveUpMs = 120000;
     static constexpr int kMaxWaiting = 20;
+    static constexpr int kWarmUpDelayMs = 1000;
 
     // Without a clock, the computer's steady one.
     explicit RemoteNotices(std::unique_ptr<RemoteClock> clock = nullptr, QObject *parent = nullptr);
@@ -129,6 +130,7 @@ class RemoteNotices : public QObject
 
     Destination &destination(RemoteTarget target);
     QNetworkAccessManager *network();
+    void warmUp();
     QNetworkReply *post(const QUrl &url, RemoteTarget target, const RemoteNotice &notice);
     void pump(RemoteTarget target);
     void pumpAll();
