@@ -1,6 +1,10 @@
 #include "components/noticeoutput.h"
+#include "data/settingsfile.h"
+#include "data/settingsstore.h"
 #include "engine/gameclock.h"
+#include "support/filewrites.h"
 #include "support/recordingnoticeoutput.h"
+#include "support/savetimer.h"
 #include "ui/alertwidget.h"
 #include "ui/noticecenter.h"
 #include "ui/noticesettingswindow.h"
@@ -9,6 +13,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QSlider>
+#include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +53,9 @@ class TestNoticeCenter : public QObject
     void toolTipCountsDown();
     void toolTipFollowsAReloadedSchedule();
     void choicesTakeEffectAtOnceAndAreSaved();
+    void oneChangeIsWrittenOnceWithItsLastValue_data();
+    void oneChangeIsWrittenOnceWithItsLastValue();
+    void choicesStoredElsewhereTakeEffect();
     void testButtonPlaysWhatIsChosen();
 
   private:
@@ -57,7 +66,7 @@ class TestNoticeCenter : public QObject
 
     ScheduleTables tables;
     std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<AlertWidget> popup;
     std::unique_ptr<QSystemTrayIcon> tray;
     std::unique_ptr<NoticeCenter> center;
@@ -74,8 +83,7 @@ void TestNoticeCenter::init()
                              ArbeitEntry{QStringLiteral("여관"), 495, 900},
                              ArbeitEntry{QStringLiteral("우체국"), 500, 900}};
     dir = std::make_unique<QTemporaryDir>();
-    settings = std::make_unique<QSettings>(dir->filePath(QStringLiteral("OrvaneTimer.ini")),
-                                           QSettings::IniFormat);
+    settings = std::make_unique<SettingsStore>(dir->filePath(QStringLiteral("OrvaneTimer.ini")));
     popup = std::make_unique<AlertWidget>();
     tray = std::make_unique<QSystemTrayIcon>();
     heard = std::make_shared<HeardNotices>();
@@ -271,8 +279,8 @@ void TestNoticeCenter::toolTipFollowsAReloadedSchedule()
 
 void TestNoticeCenter::choicesTakeEffectAtOnceAndAreSaved()
 {
-    settings->setValue(QStringLiteral("global/arbeit"), 2);
-    settings->sync();
+    settings->setValue(GlobalKeys::arbeit, 2);
+    settings->save();
     center->showSettingsWindow();
     NoticeSettingsWindow *window = center->settingsWindow();
     QVERIFY(window && window->isVisible());
@@ -283,9 +291,94 @@ void TestNoticeCenter::choicesTakeEffectAtOnceAndAreSaved()
     tickAt(630, 0, 0);
     QCOMPARE(popup->text(), QStringLiteral("빵집 아르바이트 시작 3분 전입니다."));
 
+    QVERIFY(fireSettingsSave(settings.get()));
+    QCOMPARE(readNoticeChoices(SettingsStore(settings->fileName())), center->choices());
     QSettings reread(settings->fileName(), QSettings::IniFormat);
-    QCOMPARE(readNoticeChoices(reread), center->choices());
     QCOMPARE(reread.value(QStringLiteral("global/arbeit")).toInt(), 2);
+}
+
+// A slider dragged step by step, or digits typed one by one, take effect as they come and are
+// written once, with the last value, when the player stops.
+void TestNoticeCenter::oneChangeIsWrittenOnceWithItsLastValue_data()
+{
+    QTest::addColumn<QString>("enabling");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("chime volume dragged from 80 to 0") << "chimeCheck"
+                                                       << "chimeVolumeSlider"
+                                                       << "notices/chimeVolume" << 0;
+    QTest::newRow("voice volume dragged from 80 to 100") << "voiceCheck"
+                                                         << "voiceVolumeSlider"
+                                                         << "notices/voiceVolume" << 100;
+    QTest::newRow("15 typed into the job's minutes") << "jobLeadCheck"
+                                                     << "jobLeadSpin"
+                                                     << "notices/jobLeadMinutes" << 15;
+    QTest::newRow("60 typed into the weather's minutes") << ""
+                                                         << "weatherLeadSpin"
+                                                         << "notices/weatherLeadMinutes" << 60;
+}
+
+void TestNoticeCenter::oneChangeIsWrittenOnceWithItsLastValue()
+{
+    QFETCH(QString, enabling);
+    QFETCH(QString, control);
+    QFETCH(QString, key);
+    QFETCH(int, expected);
+    center->showSettingsWindow();
+    NoticeSettingsWindow *window = center->settingsWindow();
+    if (!enabling.isEmpty()) {
+        window->findChild<QCheckBox *>(enabling)->setChecked(true);
+        QVERIFY(fireSettingsSave(settings.get()));
+    }
+    FileWrites writes(settings->fileName());
+    if (!writes.available())
+        QSKIP("this system reports no file events");
+
+    if (auto *slider = window->findChild<QSlider *>(control)) {
+        QVERIFY(slider->isEnabled());
+        slider->setSliderDown(true);
+        const int step = expected < slider->value() ? -1 : 1;
+        for (int at = slider->value() + step; at != expected + step; at += step) {
+            slider->setSliderPosition(at);
+            QCoreApplication::processEvents();
+        }
+        slider->setSliderDown(false);
+    } else {
+        auto *spin = window->findChild<QSpinBox *>(control);
+        QVERIFY(spin && spin->isEnabled());
+        spin->selectAll();
+        for (QChar digit : QString::number(expected)) {
+            QTest::keyClick(spin, digit.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(spin->value(), expected);
+    }
+    NoticeChoices chosen = center->choices();
+    QCOMPARE(readNoticeChoices(*settings), chosen);
+    QCOMPARE(writes.total(), 0);
+
+    QVERIFY(fireSettingsSave(settings.get()));
+    QCOMPARE(writes.replaced(), 1);
+    QCOMPARE(writes.inPlace(), 0);
+    QCOMPARE(QSettings(settings->fileName(), QSettings::IniFormat).value(key).toInt(), expected);
+    QVERIFY(!fireSettingsSave(settings.get()));
+}
+
+// The store is the one source: choices set there by anything else reach the notices and the open
+// window.
+void TestNoticeCenter::choicesStoredElsewhereTakeEffect()
+{
+    center->showSettingsWindow();
+    NoticeSettingsWindow *window = center->settingsWindow();
+    NoticeChoices wanted = center->choices();
+    wanted.jobLead = {true, 3};
+    writeNoticeChoices(*settings, wanted);
+    QCoreApplication::processEvents();
+    QCOMPARE(center->choices(), wanted);
+    QCOMPARE(window->choices(), wanted);
+    tickAt(630, 0, 0);
+    QCOMPARE(popup->text(), QStringLiteral("빵집 아르바이트 시작 3분 전입니다."));
 }
 
 void TestNoticeCenter::testButtonPlaysWhatIsChosen()

@@ -2,12 +2,11 @@
 
 #include "components/noticeoutput.h"
 #include "components/orvaneweather.h"
-#include "data/settingkey.h"
+#include "data/settingsstore.h"
 #include "engine/gameclock.h"
 #include "ui/alertwidget.h"
 #include "ui/noticesettingswindow.h"
 
-#include <QSettings>
 #include <QSystemTrayIcon>
 
 namespace
@@ -27,13 +26,15 @@ QString joinedTexts(const QList<Notice> &notices, const QString &separator)
 } // namespace
 
 NoticeCenter::NoticeCenter(const ScheduleTables *tables, const QStringList &regionNames,
-                           AlertWidget *popup, QSystemTrayIcon *trayIcon, QSettings *settings,
+                           AlertWidget *popup, QSystemTrayIcon *trayIcon, SettingsStore *settings,
                            QObject *parent)
     : QObject(parent), tables(tables), regionNames(regionNames), popup(popup), trayIcon(trayIcon),
       settings(settings)
 {
-    if (settings)
+    if (settings) {
         current = readNoticeChoices(*settings);
+        connect(settings, &SettingsStore::changed, this, &NoticeCenter::settingsChanged);
+    }
     weatherType = [this](int regionId, qint64 slotStart) {
         return weatherTypeAt(regionId, slotStart);
     };
@@ -205,14 +206,22 @@ void NoticeCenter::setChoices(const NoticeChoices &choices)
         return;
     current = choices;
     forgetNextNotice();
-    if (!settings)
+    if (settings)
+        writeNoticeChoices(*settings, current);
+}
+
+void NoticeCenter::settingsChanged(const QString &group)
+{
+    if (group != QLatin1String(NoticeKeys::chime.group))
         return;
-    // A file the toolkit could not read is replaced, as the main settings are on exit.
-    settings->allKeys();
-    if (settings->status() == QSettings::FormatError)
-        settings->clear();
-    writeNoticeChoices(*settings, current);
-    saveSettingsFile(*settings);
+    // The window's own changes are already in effect; a change from elsewhere shows in it too.
+    const NoticeChoices stored = readNoticeChoices(*settings);
+    if (stored == current)
+        return;
+    current = stored;
+    forgetNextNotice();
+    if (window)
+        window->setChoices(current);
 }
 
 void NoticeCenter::showSettingsWindow()

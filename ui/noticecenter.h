@@ -17,7 +17,7 @@ class AlertWidget;
 class COrvaneWeather;
 class NoticeOutput;
 class NoticeSettingsWindow;
-class QSettings;
+class SettingsStore;
 class QSystemTrayIcon;
 
 // Gives the player every notice that falls due, each once: in the pop-up (notices due together
@@ -30,9 +30,10 @@ class NoticeCenter : public QObject
     // The weather type (0 clear .. 3 thunder) of a region in the slot starting at slotStart.
     using WeatherType = std::function<int(int regionId, qint64 slotStart)>;
 
-    // Reads the player's choices from `settings` (may be null) and saves them there on change.
+    // Reads the player's choices from `settings` (may be null), follows their changes there and
+    // stores the settings window's changes in it.
     NoticeCenter(const ScheduleTables *tables, const QStringList &regionNames, AlertWidget *popup,
-                 QSystemTrayIcon *trayIcon, QSettings *settings, QObject *parent = nullptr);
+                 QSystemTrayIcon *trayIcon, SettingsStore *settings, QObject *parent = nullptr);
     ~NoticeCenter() override;
 
     // One refresh tick: realTime and gameSeconds as the rows use them, systemNow the computer's
@@ -41,7 +42,7 @@ class NoticeCenter : public QObject
               int jobIndex);
 
     const NoticeChoices &choices() const { return current; }
-    // Takes effect at the next tick and is saved at once.
+    // Takes effect at the next tick; the store writes it shortly after.
     void setChoices(const NoticeChoices &choices);
 
     // The schedule or the climates were read again: weather and the next notice are looked up
@@ -72,12 +73,15 @@ class NoticeCenter : public QObject
     void forgetNextNotice();
     void refreshToolTip(const NoticeMoment &moment, const NoticeData &data);
     void playTest();
+    void settingsChanged(const QString &group);
 
     const ScheduleTables *tables;
     QStringList regionNames;
     QPointer<AlertWidget> popup;
     QPointer<QSystemTrayIcon> trayIcon;
-    QSettings *settings;
+    // Guarded: the window that goes with this center may report a last change after the store
+    // went at exit.
+    QPointer<SettingsStore> settings;
     NoticeChoices current;
     WeatherType weatherType;
     std::map<int, std::unique_ptr<COrvaneWeather>> weatherModels;
