@@ -53,3 +53,14 @@ bool readSetting(const QSettings &settings, const BoolSetting &key)
 {
     return settings.value(settingPath(key.group, key.name), key.fallback).toBool();
 }
+
+QString readSetting(const QSettings &settings, const StringSetting &key)
+{
+    const QVariant stored = settings.value(settingPath(key.group, key.name));
+    if (!stored.isValid())
+        return QString::fromUtf8(key.fallback);
+    // The INI format reads a text with unquoted commas, as a player types a list, as a list.
+    if (stored.typeId() == QMetaType::QStringList)
+        return stored.toStringList().join(QLatin1Char(','));
+    return stored.toString();
+}

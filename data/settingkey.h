@@ -26,6 +26,12 @@ struct BoolSetting {
     bool fallback;
 };
 
+struct StringSetting {
+    const char *group;
+    const char *name;
+    const char *fallback;
+};
+
 // "group/name", the key QSettings knows the row by.
 QString settingPath(const char *group, const char *name);
 
@@ -39,3 +45,4 @@ int readSetting(const QSettings &settings, const IntSetting &key);
 // Qt's own conversion, as the file has always been read: "false", "0" and an empty text are
 // false, any other text true.
 bool readSetting(const QSettings &settings, const BoolSetting &key);
+QString readSetting(const QSettings &settings, const StringSetting &key);

@@ -84,12 +84,7 @@ void SettingsStore::open(const QString &path, const QString &earlierPath)
     adopt(std::make_unique<QSettings>(path, QSettings::IniFormat));
     // QSettings parses lazily; asking for every key makes status() speak for the whole file.
     if (!settingsReadable(*settings)) {
-        // Whatever a corrupt file held would otherwise be carried into every later write; it is
-        // replaced when the store goes, if not before.
-        if (settings->status() == QSettings::FormatError) {
-            settings->clear();
-            unsaved = true;
-        }
+        corrupt = settings->status() == QSettings::FormatError;
         return;
     }
     const QFileInfo earlier(earlierPath);
@@ -115,17 +110,22 @@ QString SettingsStore::fileName() const
 
 int SettingsStore::value(const IntSetting &key) const
 {
-    return readSetting(*settings, key);
+    return corrupt ? key.fallback : readSetting(*settings, key);
 }
 
 bool SettingsStore::value(const BoolSetting &key) const
 {
-    return readSetting(*settings, key);
+    return corrupt ? key.fallback : readSetting(*settings, key);
 }
 
-bool SettingsStore::contains(const IntSetting &key) const
+QString SettingsStore::value(const StringSetting &key) const
 {
-    return settings->contains(settingPath(key.group, key.name));
+    return corrupt ? QString::fromUtf8(key.fallback) : readSetting(*settings, key);
+}
+
+bool SettingsStore::contains(const QString &path) const
+{
+    return !corrupt && settings->contains(path);
 }
 
 void SettingsStore::setValue(const IntSetting &key, int value)
@@ -138,8 +138,19 @@ void SettingsStore::setValue(const BoolSetting &key, bool value)
     store(key.group, key.name, value);
 }
 
+void SettingsStore::setValue(const StringSetting &key, const QString &value)
+{
+    store(key.group, key.name, value);
+}
+
 void SettingsStore::store(const char *group, const char *name, const QVariant &value)
 {
+    if (corrupt) {
+        // Whatever a corrupt file held would otherwise be carried into every later write.
+        settings->clear();
+        unsaved = true;
+        corrupt = false;
+    }
     const QString path = settingPath(group, name);
     const QVariant stored = settings->value(path);
     // Compared as the file holds them: the same choice read back is no change to write.
@@ -178,8 +189,10 @@ void SettingsStore::save()
     const bool clean = settings->status() == QSettings::NoError;
     unsaved = false;
     settings->sync();
-    if (settings->status() == QSettings::NoError)
+    if (settings->status() == QSettings::NoError) {
+        Q_EMIT saved();
         return;
+    }
     if (!clean) {
         // The file as it is now says whether this write took; from then on a fresh reader's
         // status speaks for the writes to come.
@@ -187,6 +200,7 @@ void SettingsStore::save()
         written->allKeys();
         if (written->status() == QSettings::NoError) {
             adopt(std::move(written));
+            Q_EMIT saved();
             return;
         }
     }

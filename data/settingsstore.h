@@ -27,7 +27,7 @@ class SettingsStore : public QObject
     static constexpr int kSaveDelayMs = 750;
 
     // Opens the settings at `path`. A file that makes no sense, or is larger than
-    // kSettingsFileLimit, gives the defaults and is replaced by the next write; a pipe or device
+    // kSettingsFileLimit, gives the defaults and is replaced by the first change; a pipe or device
     // in its place, or an empty path, gives the defaults and keeps nothing. When `path` holds no
     // file yet, the file at `earlierPath` (where an earlier version kept it) is read instead and
     // its rows are written to `path` with the next write.
@@ -42,12 +42,17 @@ class SettingsStore : public QObject
     // The stored value, or the row's fallback when absent or unusable (logged).
     int value(const IntSetting &key) const;
     bool value(const BoolSetting &key) const;
-    bool contains(const IntSetting &key) const;
+    QString value(const StringSetting &key) const;
+    template <typename Key> bool contains(const Key &key) const
+    {
+        return contains(settingPath(key.group, key.name));
+    }
 
     // A value other than the stored one is kept and written with the next write; changed()
-    // tells its group.
+    // tells its group. A store that is only read never writes.
     void setValue(const IntSetting &key, int value);
     void setValue(const BoolSetting &key, bool value);
+    void setValue(const StringSetting &key, const QString &value);
 
     // Writes every change not yet written, now; nothing when there is none. A failed write is
     // logged.
@@ -58,6 +63,8 @@ class SettingsStore : public QObject
     // Rows of `group` took new values: said once the changes made together are all made, so a
     // listener reads the group whole.
     void changed(const QString &group);
+    // The file was written: a whole new file stands in its place.
+    void saved();
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,11 +73,14 @@ class SettingsStore : public QObject
     void open(const QString &path, const QString &earlierPath);
     void adopt(std::unique_ptr<QSettings> opened);
     void store(const char *group, const char *name, const QVariant &value);
+    bool contains(const QString &path) const;
 
     void announce();
 
     std::unique_ptr<QSettings> settings;
     QTimer saveTimer;
     bool unsaved = false;
+    // The file made no sense: it reads as the defaults, and the first change replaces it whole.
+    bool corrupt = false;
     QStringList changedGroups;
 };

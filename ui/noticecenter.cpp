@@ -2,7 +2,9 @@
 
 #include "components/noticeoutput.h"
 #include "components/orvaneweather.h"
+#include "components/remotenotices.h"
 #include "data/settingsstore.h"
+#include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "ui/alertwidget.h"
 #include "ui/noticesettingswindow.h"
@@ -33,8 +35,17 @@ NoticeCenter::NoticeCenter(const ScheduleTables *tables, const QStringList &regi
 {
     if (settings) {
         current = readNoticeChoices(*settings);
+        remote = readRemoteChoices(*settings);
+        if (remote.hasAddress())
+            keepToOwner(settings->fileName());
         connect(settings, &SettingsStore::changed, this, &NoticeCenter::settingsChanged);
+        // Each write makes the file anew; one that holds an address stays the player's alone.
+        connect(settings, &SettingsStore::saved, this, [this] {
+            if (remote.hasAddress())
+                keepToOwner(this->settings->fileName());
+        });
     }
+    startRemoteDelivery();
     weatherType = [this](int regionId, qint64 slotStart) {
         return weatherTypeAt(regionId, slotStart);
     };
@@ -78,6 +89,8 @@ void NoticeCenter::tick(const QDateTime &realTime, quint32 gameSeconds, const QD
     moment.weatherNow = systemNow;
     const NoticeData data = dataFor(jobIndex);
     const qint64 nowMs = systemNow.toMSecsSinceEpoch();
+    tickTime = realTime;
+    tickGameSeconds = gameSeconds;
 
     show(noticesAt(moment, data, current), nowMs);
     // Once a second is enough for a countdown in whole seconds.
@@ -135,6 +148,9 @@ void NoticeCenter::show(const QList<Notice> &due, qint64 nowMs)
     // Notices that come together are one chime and one spoken sentence after the other.
     if (!fresh.isEmpty())
         sound(joinedTexts(fresh, QStringLiteral(" ")));
+    // Sent in the background, after the pop-up is up.
+    if (delivery && !fresh.isEmpty())
+        delivery->send(remoteNoticeOf(fresh, remote.kinds, tickTime, tickGameSeconds));
 }
 
 void NoticeCenter::sound(const QString &spoken)
@@ -210,18 +226,64 @@ void NoticeCenter::setChoices(const NoticeChoices &choices)
         writeNoticeChoices(*settings, current);
 }
 
+void NoticeCenter::setRemoteChoices(const RemoteChoices &choices)
+{
+    if (choices == remote)
+        return;
+    remote = choices;
+    startRemoteDelivery();
+    if (!settings)
+        return;
+    // Private before the address reaches it: each write keeps the file's permissions.
+    if (remote.hasAddress())
+        keepToOwner(settings->fileName());
+    writeRemoteChoices(*settings, remote);
+}
+
 void NoticeCenter::settingsChanged(const QString &group)
 {
-    if (group != QLatin1String(NoticeKeys::chime.group))
-        return;
     // The window's own changes are already in effect; a change from elsewhere shows in it too.
-    const NoticeChoices stored = readNoticeChoices(*settings);
-    if (stored == current)
+    if (group == QLatin1String(NoticeKeys::chime.group)) {
+        const NoticeChoices stored = readNoticeChoices(*settings);
+        if (stored == current)
+            return;
+        current = stored;
+        forgetNextNotice();
+        if (window)
+            window->setChoices(current);
+    } else if (group == QLatin1String(RemoteKeys::kinds.group)) {
+        const RemoteChoices stored = readRemoteChoices(*settings);
+        if (stored == remote)
+            return;
+        remote = stored;
+        startRemoteDelivery();
+        if (window)
+            window->setRemoteChoices(remote);
+    }
+}
+
+void NoticeCenter::startRemoteDelivery()
+{
+    if (!delivery && !remote.hasAddress())
         return;
-    current = stored;
-    forgetNextNotice();
-    if (window)
-        window->setChoices(current);
+    if (!delivery)
+        delivery = std::make_unique<RemoteNotices>();
+    delivery->setDestinations(remote);
+}
+
+void NoticeCenter::sendRemoteTest(const RemoteChoices &choices)
+{
+    if (!delivery)
+        delivery = std::make_unique<RemoteNotices>();
+    // Before the first tick, the computer's own clock tells the time.
+    const QDateTime now = tickTime.isValid() ? tickTime : Clock::now();
+    const quint32 gameSeconds = tickTime.isValid() ? tickGameSeconds : secondsIntoVeldeDay(now);
+    QPointer<NoticeSettingsWindow> asked = window;
+    delivery->sendTest(choices, remoteTestNotice(now, gameSeconds),
+                       [asked](const QList<RemoteOutcome> &outcomes) {
+                           if (asked)
+                               asked->showRemoteOutcomes(outcomes);
+                       });
 }
 
 void NoticeCenter::showSettingsWindow()
@@ -230,8 +292,13 @@ void NoticeCenter::showSettingsWindow()
         window = new NoticeSettingsWindow(regionNames);
         connect(window, &NoticeSettingsWindow::choicesChanged, this, &NoticeCenter::setChoices);
         connect(window, &NoticeSettingsWindow::testRequested, this, &NoticeCenter::playTest);
+        connect(window, &NoticeSettingsWindow::remoteChoicesChanged, this,
+                &NoticeCenter::setRemoteChoices);
+        connect(window, &NoticeSettingsWindow::remoteTestRequested, this,
+                &NoticeCenter::sendRemoteTest);
     }
     window->setChoices(current);
+    window->setRemoteChoices(remote);
     window->show();
     window->raise();
     window->activateWindow();
