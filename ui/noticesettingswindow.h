@@ -47,10 +47,8 @@ class NoticeSettingsWindow : public QWidget
     QCheckBox *voiceCheck = nullptr;
     QSlider *voiceVolume = nullptr;
     QPushButton *testButton = nullptr;
-    LeadRow jobLead;
-    LeadRow gateOpen;
-    LeadRow gateClose;
-    LeadRow dorrikMove;
+    // One per row of kLeadNotices, in its order.
+    QList<LeadRow> leadRows;
     QList<QCheckBox *> regionChecks;
     QCheckBox *rainCheck = nullptr;
     QCheckBox *thunderCheck = nullptr;
