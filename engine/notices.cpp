@@ -27,33 +27,32 @@ QString minutesBefore(const QString &event, int minutes)
     return event + QStringLiteral(" %1분 전입니다").arg(minutes);
 }
 
-QString jobLeadText(const AgendaEntry &event, int minutes)
+QString jobLeadText(const QString &label, const AgendaEntry &event, int minutes)
 {
     // With no lead the start notice already says it, in the same second.
     if (minutes <= 0)
         return QString();
-    return minutesBefore(event.subject + QStringLiteral(" 아르바이트 시작"), minutes) +
-           QLatin1Char('.');
+    return minutesBefore(event.subject + QLatin1Char(' ') + label, minutes) + QLatin1Char('.');
 }
 
-QString gateOpenText(const AgendaEntry &event, int minutes)
+QString gateOpenText(const QString &label, const AgendaEntry &event, int minutes)
 {
-    const QString text = minutes > 0 ? minutesBefore(QStringLiteral("문게이트 열림"), minutes)
-                                     : QStringLiteral("문게이트가 열립니다");
+    const QString text =
+        minutes > 0 ? minutesBefore(label, minutes) : QStringLiteral("문게이트가 열립니다");
     return text + QStringLiteral(" (%1).").arg(event.subject);
 }
 
-QString gateCloseText(const AgendaEntry &event, int minutes)
+QString gateCloseText(const QString &label, const AgendaEntry &event, int minutes)
 {
-    const QString text = minutes > 0 ? minutesBefore(QStringLiteral("문게이트 닫힘"), minutes)
-                                     : QStringLiteral("문게이트가 닫힙니다");
+    const QString text =
+        minutes > 0 ? minutesBefore(label, minutes) : QStringLiteral("문게이트가 닫힙니다");
     return text + QStringLiteral(" (%1).").arg(event.subject);
 }
 
-QString dorrikText(const AgendaEntry &event, int minutes)
+QString dorrikText(const QString &label, const AgendaEntry &event, int minutes)
 {
-    const QString text = minutes > 0 ? minutesBefore(QStringLiteral("Dorrik 이동"), minutes)
-                                     : QStringLiteral("Dorrik이 이동합니다");
+    const QString text =
+        minutes > 0 ? minutesBefore(label, minutes) : QStringLiteral("Dorrik이 이동합니다");
     return text + QStringLiteral(" (%1 → %2).").arg(event.detail, event.subject);
 }
 
@@ -83,19 +82,27 @@ QList<int> secondsBeforeTransformation(quint32 minutesBefore)
 
 } // namespace
 
-const LeadNoticeRow kLeadNotices[4] = {
-    {NoticeKind::JobLead, &NoticeChoices::jobLead, "jobLead", "아르바이트 시작",
-     AgendaKind::JobStarts, jobLeadText},
-    {NoticeKind::GateOpenLead, &NoticeChoices::gateOpen, "gateOpen", "문게이트 열림",
-     AgendaKind::MoongateOpens, gateOpenText},
-    {NoticeKind::GateCloseLead, &NoticeChoices::gateClose, "gateClose", "문게이트 닫힘",
-     AgendaKind::MoongateCloses, gateCloseText},
-    {NoticeKind::DorrikLead, &NoticeChoices::dorrikMove, "dorrikMove", "Dorrik 이동",
-     AgendaKind::DorrikMoves, dorrikText},
-};
+const QList<LeadNoticeRow> &leadNoticeRows()
+{
+    static const QList<LeadNoticeRow> rows = {
+        {NoticeKind::JobLead, &NoticeChoices::jobLead, "jobLead", "아르바이트 시작",
+         AgendaKind::JobStarts, jobLeadText},
+        {NoticeKind::GateOpenLead, &NoticeChoices::gateOpen, "gateOpen", "문게이트 열림",
+         AgendaKind::MoongateOpens, gateOpenText},
+        {NoticeKind::GateCloseLead, &NoticeChoices::gateClose, "gateClose", "문게이트 닫힘",
+         AgendaKind::MoongateCloses, gateCloseText},
+        {NoticeKind::DorrikLead, &NoticeChoices::dorrikMove, "dorrikMove", "Dorrik 이동",
+         AgendaKind::DorrikMoves, dorrikText},
+    };
+    return rows;
+}
 
 QString noticeKindKey(NoticeKind kind)
 {
+    for (const LeadNoticeRow &row : leadNoticeRows()) {
+        if (row.kind == kind)
+            return agendaKindKey(row.event);
+    }
     switch (kind) {
     case NoticeKind::Transformation30:
     case NoticeKind::Transformation10:
@@ -104,15 +111,8 @@ QString noticeKindKey(NoticeKind kind)
         return agendaKindKey(AgendaKind::JobStarts);
     case NoticeKind::Weather:
         return QStringLiteral("weather");
-    case NoticeKind::JobLead:
-    case NoticeKind::GateOpenLead:
-    case NoticeKind::GateCloseLead:
-    case NoticeKind::DorrikLead:
+    default: // the lead notices, above
         break;
-    }
-    for (const LeadNoticeRow &row : kLeadNotices) {
-        if (row.kind == kind)
-            return agendaKindKey(row.event);
     }
     return QString();
 }
@@ -194,7 +194,7 @@ class Collector
             filter |= AgendaJobs;
             rules.append({NoticeKind::JobStart, AgendaKind::JobStarts, 0, QString(), nullptr});
         }
-        for (const LeadNoticeRow &row : kLeadNotices) {
+        for (const LeadNoticeRow &row : leadNoticeRows()) {
             const LeadNotice &lead = choices.*row.choice;
             if (!lead.on || (agendaKindGroup(row.event) == AgendaJobs && !withJob))
                 continue;
@@ -220,8 +220,9 @@ class Collector
                         at, due, 0);
                     continue;
                 }
-                const QString text =
-                    rule.row ? rule.row->text(event, rule.secondsBefore / 60) : rule.text;
+                const QString text = rule.row ? rule.row->text(QString::fromUtf8(rule.row->label),
+                                                               event, rule.secondsBefore / 60)
+                                              : rule.text;
                 if (!text.isEmpty())
                     add(rule.kind, text, at, due, rule.secondsBefore);
             }

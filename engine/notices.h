@@ -47,18 +47,18 @@ struct Notice {
 // ("transformation", "jobStarts", "moongateOpens" ...), or "weather".
 QString noticeKindKey(NoticeKind kind);
 
-// A notice of the player's own before an event of the agenda: a new kind is one row here, its
-// choice in NoticeChoices (with its two keys) and its text.
+// A notice of the player's own before an event of the agenda: a new kind is its NoticeKind, one
+// row here with its text, and its choice in NoticeChoices with its two settings keys.
 struct LeadNoticeRow {
     NoticeKind kind;
     LeadNotice NoticeChoices::*choice;
     const char *name;  // the settings window's object names: <name>Check, <name>Spin
-    const char *label; // the settings window's row, "아르바이트 시작"
+    const char *label; // the settings window's row and the text's event: "아르바이트 시작"
     AgendaKind event;
-    // The notice's text `minutes` before `event`; empty for none.
-    QString (*text)(const AgendaEntry &event, int minutes);
+    // The notice's text `minutes` before `event`, naming it by `label`; empty for none.
+    QString (*text)(const QString &label, const AgendaEntry &event, int minutes);
 };
-extern const LeadNoticeRow kLeadNotices[4];
+const QList<LeadNoticeRow> &leadNoticeRows();
 
 // The instant asked about, in whole seconds on both clocks.
 struct NoticeMoment {

@@ -105,7 +105,7 @@ NoticeSettingsWindow::LeadRow NoticeSettingsWindow::leadRow(const QString &text,
 QGroupBox *NoticeSettingsWindow::buildExtraGroup()
 {
     auto *group = named(new QGroupBox(QStringLiteral("추가 알림")), "extraGroup");
-    for (const LeadNoticeRow &notice : kLeadNotices)
+    for (const LeadNoticeRow &notice : leadNoticeRows())
         leadRows.append(leadRow(QString::fromUtf8(notice.label), notice.name, kMaxLeadMinutes));
 
     auto *grid = new QGridLayout(group);
@@ -168,7 +168,7 @@ void NoticeSettingsWindow::setChoices(const NoticeChoices &c)
     voiceCheck->setChecked(c.voice);
     voiceVolume->setValue(c.voiceVolume);
     for (int i = 0; i < leadRows.size(); ++i) {
-        const LeadNotice &lead = c.*kLeadNotices[i].choice;
+        const LeadNotice &lead = c.*leadNoticeRows()[i].choice;
         leadRows[i].check->setChecked(lead.on);
         leadRows[i].minutes->setValue(lead.minutes);
     }
@@ -190,7 +190,8 @@ NoticeChoices NoticeSettingsWindow::choices() const
     c.voice = voiceCheck->isChecked();
     c.voiceVolume = voiceVolume->value();
     for (int i = 0; i < leadRows.size(); ++i)
-        c.*kLeadNotices[i].choice = {leadRows[i].check->isChecked(), leadRows[i].minutes->value()};
+        c.*leadNoticeRows()[i].choice = {leadRows[i].check->isChecked(),
+                                         leadRows[i].minutes->value()};
     for (int i = 0; i < regionChecks.size(); ++i) {
         if (regionChecks[i]->isChecked())
             c.weatherRegions.append(i + 1);

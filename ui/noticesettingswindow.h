@@ -47,7 +47,7 @@ class NoticeSettingsWindow : public QWidget
     QCheckBox *voiceCheck = nullptr;
     QSlider *voiceVolume = nullptr;
     QPushButton *testButton = nullptr;
-    // One per row of kLeadNotices, in its order.
+    // One per row of leadNoticeRows(), in its order.
     QList<LeadRow> leadRows;
     QList<QCheckBox *> regionChecks;
     QCheckBox *rainCheck = nullptr;
