@@ -92,10 +92,12 @@ QList<Notice> NoticeCenter::dueSincePreviousTick(const NoticeMoment &moment, con
     const qint64 missed = ticked ? now - previousTickSecond - 1 : 0;
     ticked = true;
     previousTickSecond = now;
-    // The same second again, or a clock put back: what is due now; what was given before is
-    // not given again.
+    // The second tick of a second asks what its first one did.
+    if (missed == -1 && dueNow.valid && dueNow.jobIndex == data.jobIndex)
+        return dueNow.notices;
+    // A clock put back: what is due now; what was given before is not given again.
     if (missed <= 0)
-        return noticesAt(moment, data, current);
+        return rememberDueNow(noticesAt(moment, data, current), data.jobIndex);
     const int back = int(std::min<qint64>(missed, kCatchUpSeconds));
     if (missed > back) {
         // Named when it is not too many to look up; a day is plenty to say what was missed.
@@ -111,7 +113,15 @@ QList<Notice> NoticeCenter::dueSincePreviousTick(const NoticeMoment &moment, con
                    .arg(kCatchUpSeconds)
                    .arg(dropped.join(QStringLiteral(" | ")));
     }
-    return noticesWithin(moment, data, current, -back, 1);
+    return rememberDueNow(noticesWithin(moment, data, current, -back, 1), data.jobIndex);
+}
+
+QList<Notice> NoticeCenter::rememberDueNow(const QList<Notice> &due, int jobIndex)
+{
+    dueNow.valid = true;
+    dueNow.jobIndex = jobIndex;
+    dueNow.notices = due;
+    return due;
 }
 
 bool NoticeCenter::wasGiven(const Notice &notice) const
@@ -224,6 +234,7 @@ void NoticeCenter::forgetNextNotice()
     // The tooltip follows at the next tick.
     toolTipSecond = -1;
     next = NextNotice();
+    dueNow = DueNow();
 }
 
 void NoticeCenter::dataReloaded()

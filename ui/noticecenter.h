@@ -71,6 +71,7 @@ class NoticeCenter : public QObject
     bool wasGiven(const Notice &notice) const;
     // The notices due since the previous tick, and a log line for those too old to give.
     QList<Notice> dueSincePreviousTick(const NoticeMoment &moment, const NoticeData &data);
+    QList<Notice> rememberDueNow(const QList<Notice> &due, int jobIndex);
     void show(const QList<Notice> &due, qint64 nowMs);
     // The chime and `spoken` read aloud, as the player chose them.
     void sound(const QString &spoken);
@@ -95,6 +96,12 @@ class NoticeCenter : public QObject
     // The corrected clock's second of the previous tick.
     qint64 previousTickSecond = 0;
     bool ticked = false;
+    // What the previous tick found due, for the next tick in the same second.
+    struct DueNow {
+        bool valid = false;
+        int jobIndex = -1;
+        QList<Notice> notices;
+    } dueNow;
     // The next notice as last looked up; it stands until it falls due, the job or the choices
     // change, or either clock jumps.
     struct NextNotice {
