@@ -250,6 +250,9 @@ QWidget *PlannerWindow::buildAgendaTab()
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(agendaSummary, 1);
+    auto *exportLabel = new QLabel(QStringLiteral("내보낼 기간:"));
+    exportLabel->setBuddy(exportSpanCombo);
+    bottom->addWidget(exportLabel);
     bottom->addWidget(exportSpanCombo);
     bottom->addWidget(reminderCombo);
     bottom->addWidget(exportButton);
