@@ -530,10 +530,10 @@ QList<AgendaEntry> PlannerWindow::exportedEntries() const
                        chosenFilter());
 }
 
-QByteArray PlannerWindow::calendarFile() const
+QByteArray PlannerWindow::calendarFile(const QList<AgendaEntry> &entries) const
 {
-    return agendaToICalendar(exportedEntries(), reminderCombo->currentData().toInt(),
-                             Clock::now().toUTC(), CalendarReminders::ChosenJobStarts);
+    return agendaToICalendar(entries, reminderCombo->currentData().toInt(), Clock::now().toUTC(),
+                             CalendarReminders::ChosenJobStarts);
 }
 
 void PlannerWindow::exportCalendar()
@@ -550,9 +550,7 @@ void PlannerWindow::exportCalendar()
         return;
     QSaveFile file(path);
     const QList<AgendaEntry> entries = exportedEntries();
-    const QByteArray data =
-        agendaToICalendar(entries, reminderCombo->currentData().toInt(), Clock::now().toUTC(),
-                          CalendarReminders::ChosenJobStarts);
+    const QByteArray data = calendarFile(entries);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit()) {
         exportResult->setText(QStringLiteral("일정 %1개를 달력 파일에 저장했습니다: %2")
                                   .arg(entries.size())

@@ -56,11 +56,11 @@ class PlannerWindow : public QWidget
     // Builds both tabs anew for the present instant.
     void refresh();
 
-    // The agenda as the filters show it, and the file the export button writes: the kinds shown,
+    // The agenda as the filters show it, and what the export button writes: the kinds shown,
     // over the export span from now, with a reminder on the chosen job's starts.
     const QList<AgendaEntry> &shownEntries() const;
     QList<AgendaEntry> exportedEntries() const;
-    QByteArray calendarFile() const;
+    QByteArray calendarFile(const QList<AgendaEntry> &entries) const;
 
     // Finds the next stretch of the chosen weather and shows it; the result label says what.
     void searchWeather();
