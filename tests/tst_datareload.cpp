@@ -85,14 +85,12 @@ void DataReloadTest::init()
     QVERIFY(folder->copy(QStringLiteral(SAMPLE_DIR "/weathercommon.xml"), "weathercommon.xml"));
     writeSchedule("{ n = \"방앗간\", s = \"06:30\", e = \"10:30\" }, "
                   "{ n = \"빵집\", s = 810, e = 1350 }");
-    QFile::remove(QCoreApplication::applicationDirPath() + "/OrvaneTimer.ini");
 }
 
 void DataReloadTest::cleanup()
 {
     Clock::setNowForTesting({});
     folder.reset();
-    QFile::remove(QCoreApplication::applicationDirPath() + "/OrvaneTimer.ini");
 }
 
 void DataReloadTest::writeSchedule(const QByteArray &jobs, bool atomically) const
@@ -331,10 +329,11 @@ void DataReloadTest::plannerFollowsAReloadedSchedule()
     QCOMPARE(tabs->currentIndex(), int(PlannerWindow::TimelineTab));
     QCOMPARE(span->currentIndex(), 2);
     QVERIFY(!dorrik->isChecked());
-    const QByteArray calendar = planner->calendarFile();
+    const QList<AgendaEntry> exported = planner->exportedEntries();
+    const QByteArray calendar = planner->calendarFile(exported);
     QVERIFY(calendar.contains(QStringLiteral("양치기").toUtf8()));
     QVERIFY(!calendar.contains(QStringLiteral("방앗간").toUtf8()));
-    QCOMPARE(calendar.count("BEGIN:VEVENT"), expected.size());
+    QCOMPARE(calendar.count("BEGIN:VEVENT"), exported.size());
 }
 
 // The timeline shows the weather of the climates read again, without being closed.

@@ -1,6 +1,7 @@
 #include "components/orvaneweather.h"
 #include "data/gamedata.h"
 #include "data/settingsfile.h"
+#include "data/settingsstore.h"
 #include "engine/agenda.h"
 #include "engine/clock.h"
 #include "tests/support/datafolder.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+
+#include <algorithm>
 
 namespace
 {
@@ -88,6 +90,10 @@ class PlannerWindowTest : public QObject
     void exportFailureIsReported();
     void remembersSizeAndTab();
     void trayItemOpensItInAgreementWithTheRows();
+    void countdownsReadTheRowsSecond_data();
+    void countdownsReadTheRowsSecond();
+    void countFollowsPassingEntries();
+    void exportDefaultsToTheNextDayWithTheChosenJobsReminder();
 
   private:
     std::unique_ptr<PlannerWindow> makeWindow(int chosenJob = 0);
@@ -276,8 +282,13 @@ void PlannerWindowTest::exportWritesTheCalendarFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray ics = file.readAll();
     QVERIFY(ics.startsWith("BEGIN:VCALENDAR\r\n"));
-    QCOMPARE(ics.count("BEGIN:VEVENT"), window.shownEntries().size());
-    QCOMPARE(ics.count("TRIGGER:-PT10M"), window.shownEntries().size());
+    const QList<AgendaEntry> exported = window.exportedEntries();
+    QCOMPARE(ics.count("BEGIN:VEVENT"), exported.size());
+    const auto chosenStarts = std::count_if(exported.begin(), exported.end(), [](const auto &e) {
+        return e.chosen && e.kind == AgendaKind::JobStarts;
+    });
+    QVERIFY(chosenStarts > 0);
+    QCOMPARE(ics.count("TRIGGER:-PT10M"), chosenStarts);
     QVERIFY(dir.boxes.isEmpty());
 }
 
@@ -300,7 +311,7 @@ void PlannerWindowTest::exportFailureIsReported()
 void PlannerWindowTest::remembersSizeAndTab()
 {
     QTemporaryDir dir;
-    QSettings settings(dir.filePath(QStringLiteral("OrvaneTimer.ini")), QSettings::IniFormat);
+    SettingsStore settings(dir.filePath(QStringLiteral("OrvaneTimer.ini")));
     const auto open = [this, &settings] {
         PlannerWindow::Sources sources;
         sources.data = &data;
@@ -315,10 +326,10 @@ void PlannerWindowTest::remembersSizeAndTab()
     first->resize(700, 500);
     child<QTabWidget>(*first, "plannerTabs")->setCurrentIndex(PlannerWindow::TimelineTab);
     first.reset();
-    QCOMPARE(settings.value(QStringLiteral("planner/width")).toInt(), 700);
-    QCOMPARE(settings.value(QStringLiteral("planner/tab")).toInt(), 1);
+    QCOMPARE(settings.value(PlannerKeys::width), 700);
+    QCOMPARE(settings.value(PlannerKeys::tab), 1);
     // The four specified choices stay as they were: none written.
-    QVERIFY(!settings.contains(QStringLiteral("global/arbeit")));
+    QVERIFY(!settings.contains(GlobalKeys::arbeit));
 
     auto second = open();
     QCOMPARE(second->size(), QSize(700, 500));
@@ -326,8 +337,8 @@ void PlannerWindowTest::remembersSizeAndTab()
     second.reset();
 
     // Values no window could have fall back to the fitted size and the first tab.
-    settings.setValue(QStringLiteral("planner/width"), -5);
-    settings.setValue(QStringLiteral("planner/tab"), 7);
+    settings.setValue(PlannerKeys::width, -5);
+    settings.setValue(PlannerKeys::tab, 7);
     auto third = open();
     QCOMPARE(third->size(), fitted);
     QCOMPARE(child<QTabWidget>(*third, "plannerTabs")->currentIndex(), 0);
@@ -341,7 +352,6 @@ void PlannerWindowTest::trayItemOpensItInAgreementWithTheRows()
     for (const char *name : {"weathercommon.xml", "Sequence.lua"})
         QVERIFY(dir.copy(QStringLiteral(SAMPLE_DIR "/") + QString::fromLatin1(name),
                          QString::fromLatin1(name)));
-    QFile::remove(settingsFilePath());
 
     for (qint64 offset : {qint64(0), qint64(700), qint64(1700), qint64(2150)}) {
         Clock::setNowForTesting([offset] { return kNow.addSecs(offset); });
@@ -392,7 +402,101 @@ void PlannerWindowTest::trayItemOpensItInAgreementWithTheRows()
         QCOMPARE(now.secsTo(chosen.at), rowCountdown(job));
     }
     QVERIFY(dir.boxes.isEmpty());
+}
+
+void PlannerWindowTest::countdownsReadTheRowsSecond_data()
+{
+    QTest::addColumn<int>("msecs");
+    QTest::newRow("on the second") << 0;
+    QTest::newRow("just after it") << 1;
+    QTest::newRow("half way") << 500;
+    QTest::newRow("just before the next") << 999;
+}
+
+// At an instant between two seconds, the planner's countdown and the row's read the same second.
+void PlannerWindowTest::countdownsReadTheRowsSecond()
+{
+    QFETCH(int, msecs);
+    TestDataFolder dir;
+    for (const char *name : {"weathercommon.xml", "Sequence.lua"})
+        QVERIFY(dir.copy(QStringLiteral(SAMPLE_DIR "/") + QString::fromLatin1(name),
+                         QString::fromLatin1(name)));
     QFile::remove(settingsFilePath());
+    Clock::setNowForTesting([msecs] { return kNow.addSecs(700).addMSecs(msecs); });
+    Widget timer;
+    QVERIFY(timer.startupOk);
+    timer.refresh();
+    QAction *open = nullptr;
+    for (QAction *action : child<QMenu>(timer, "trayMenu")->actions())
+        if (action->objectName() == QStringLiteral("plannerAction"))
+            open = action;
+    QVERIFY(open);
+    open->trigger();
+    PlannerWindow *planner = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<PlannerWindow *>(top))
+            planner = found;
+    QVERIFY(planner);
+
+    const QAbstractItemModel *table = child<QTableView>(*planner, "agendaTable")->model();
+    QString shown;
+    for (int row = 0; row < table->rowCount() && shown.isEmpty(); ++row) {
+        if (table->index(row, 3).data().toString().startsWith(QStringLiteral("문게이트")))
+            shown = table->index(row, 2).data().toString();
+    }
+    // "00:15:26 후" beside "X - 대기 (15:26 후 열림)".
+    QVERIFY(shown.startsWith(QStringLiteral("00:")));
+    QCOMPARE(rowCountdown(shown.mid(3)),
+             rowCountdown(child<QLabel>(timer, "moongateLabel")->text()));
+    QFile::remove(settingsFilePath());
+}
+
+void PlannerWindowTest::countFollowsPassingEntries()
+{
+    auto window = makeWindow(1);
+    window->show();
+    auto *summary = child<QLabel>(*window, "agendaSummary");
+    const auto counted = [summary] {
+        return summary->text().section(QStringLiteral("개"), 0, 0).toInt();
+    };
+    const int before = counted();
+    QCOMPARE(before, window->shownEntries().size());
+    // The transformation and the lighthouse job's end, a minute away, pass.
+    Clock::setNowForTesting([] { return kNow.addSecs(61); });
+    QTRY_COMPARE(counted(), before - 2);
+    QCOMPARE(counted(), window->shownEntries().size());
+    QVERIFY(summary->text().contains(QStringLiteral("12/07 00:09:01부터")));
+}
+
+void PlannerWindowTest::exportDefaultsToTheNextDayWithTheChosenJobsReminder()
+{
+    TestDataFolder dir;
+    const QString path = dir.filePath(QStringLiteral("일정.ics"));
+    PlannerWindow::Sources sources;
+    sources.data = &data;
+    sources.weather = weather.get();
+    sources.chosenJob = [] { return 0; };
+    sources.chooseFile = [&path](QWidget *, const QString &) { return path; };
+    PlannerWindow window(std::move(sources));
+    child<QCheckBox>(window, "weekdayFilter")->setChecked(false);
+    QTest::mouseClick(child<QPushButton>(window, "exportButton"), Qt::LeftButton);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString ics = QString::fromUtf8(file.readAll());
+    // The next 24 hours of the kinds shown: more than the six hours in view, no weekday.
+    const QList<AgendaEntry> day =
+        buildAgenda(fixtureTables(), kNow, 24 * 3600, 0, AgendaEverything & ~AgendaWeekday);
+    QVERIFY(day.size() > window.shownEntries().size());
+    QCOMPARE(ics.count(QStringLiteral("BEGIN:VEVENT")), day.size());
+    QVERIFY(!ics.contains(QStringLiteral("요일 변경")));
+    // A five-minute reminder before each start of the bakery job, forty a day, and no other.
+    QCOMPARE(ics.count(QStringLiteral("BEGIN:VALARM")), 40);
+    QCOMPARE(ics.count(QStringLiteral("TRIGGER:-PT5M")), 40);
+    QCOMPARE(ics.count(QStringLiteral("DESCRIPTION:빵집 아르바이트 시작\r\nTRIGGER")), 40);
+    const QString said = child<QLabel>(window, "exportResult")->text();
+    QVERIFY2(said.contains(QStringLiteral("%1개").arg(day.size())), qPrintable(said));
+    QVERIFY(dir.boxes.isEmpty());
 }
 
 QTEST_MAIN(PlannerWindowTest)

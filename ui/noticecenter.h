@@ -18,7 +18,7 @@ class GameData;
 class NoticeOutput;
 class NoticeSettingsWindow;
 class RemoteNotices;
-class QSettings;
+class SettingsStore;
 class QSystemTrayIcon;
 class RegionWeather;
 
@@ -33,25 +33,27 @@ class NoticeCenter : public QObject
     // The weather type (0 clear .. 3 thunder) of a region in the slot starting at slotStart.
     using WeatherType = std::function<int(int regionId, qint64 slotStart)>;
 
-    // Reads the player's choices from `settings` (may be null) and saves them there on change.
-    // Follows the run's data and asks the shared weather models (either may be null: no weather
-    // notices).
+    // Reads the player's choices from `settings` (may be null), follows their changes there and
+    // stores the settings window's changes in it. Follows the run's data and asks the shared
+    // weather models (either may be null: no weather notices).
     NoticeCenter(const GameData *data, const RegionWeather *weather, const QStringList &regionNames,
-                 AlertWidget *popup, QSystemTrayIcon *trayIcon, QSettings *settings,
+                 AlertWidget *popup, QSystemTrayIcon *trayIcon, SettingsStore *settings,
                  QObject *parent = nullptr);
     ~NoticeCenter() override;
 
-    // One refresh tick: realTime and gameSeconds as the rows use them, systemNow the computer's
-    // own clock (the weather's), jobIndex the job selector's index.
-    void tick(const QDateTime &realTime, quint32 gameSeconds, const QDateTime &systemNow,
-              int jobIndex);
+    // One refresh tick: realTime as the rows use it, systemNow the computer's own clock (the
+    // weather's), jobIndex the job selector's index. Gives every notice that fell due since the
+    // previous tick, up to kCatchUpSeconds back; older ones are dropped with a log line, so a
+    // computer waking from sleep does not bring a flood.
+    void tick(const QDateTime &realTime, const QDateTime &systemNow, int jobIndex);
 
     const NoticeChoices &choices() const { return current; }
-    // Takes effect at the next tick and is saved at once.
+    // Takes effect at the next tick; the store writes it shortly after.
     void setChoices(const NoticeChoices &choices);
 
     const RemoteChoices &remoteChoices() const { return remote; }
-    // Takes effect at once and is saved at once, in a file then readable by the player alone.
+    // Takes effect at once; the store writes it shortly after, in a file then readable by the
+    // player alone.
     void setRemoteChoices(const RemoteChoices &choices);
 
     void showSettingsWindow();
@@ -62,6 +64,8 @@ class NoticeCenter : public QObject
 
     // How long a notice stays fully visible, as the pop-up holds it.
     static constexpr qint64 kHoldMs = 8000;
+    // How far back a late tick still gives what it missed.
+    static constexpr int kCatchUpSeconds = 120;
 
   private:
     struct OnScreen {
@@ -72,14 +76,16 @@ class NoticeCenter : public QObject
     NoticeData dataFor(int jobIndex) const;
     int weatherTypeAt(int regionId, qint64 slotStart);
     bool wasGiven(const Notice &notice) const;
+    // The notices due since the previous tick, and a log line for those too old to give.
+    QList<Notice> dueSincePreviousTick(const NoticeMoment &moment, const NoticeData &data);
+    QList<Notice> rememberDueNow(const QList<Notice> &due, int jobIndex);
     void show(const QList<Notice> &due, qint64 nowMs);
     // The chime and `spoken` read aloud, as the player chose them.
     void sound(const QString &spoken);
     void forgetNextNotice();
     void refreshToolTip(const NoticeMoment &moment, const NoticeData &data);
     void playTest();
-    // Sets the rows `write` sets and saves the file, kept to the player when it holds an address.
-    void save(const std::function<void(QSettings &)> &write);
+    void settingsChanged(const QString &group);
     void startRemoteDelivery();
     void sendRemoteTest(const RemoteChoices &choices);
 
@@ -90,7 +96,9 @@ class NoticeCenter : public QObject
     QStringList regionNames;
     QPointer<AlertWidget> popup;
     QPointer<QSystemTrayIcon> trayIcon;
-    QSettings *settings;
+    // Guarded: the window that goes with this center may report a last change after the store
+    // went at exit.
+    QPointer<SettingsStore> settings;
     NoticeChoices current;
     WeatherType weatherType;
     // Made when the first chime or voice is asked for, so a silent timer never loads audio.
@@ -105,6 +113,15 @@ class NoticeCenter : public QObject
     // The latest notices given, so a notice repeated over its seconds is heard once.
     QList<Notice> given;
     qint64 toolTipSecond = -1;
+    // The corrected clock's second of the previous tick.
+    qint64 previousTickSecond = 0;
+    bool ticked = false;
+    // What the previous tick found due, for the next tick in the same second.
+    struct DueNow {
+        bool valid = false;
+        int jobIndex = -1;
+        QList<Notice> notices;
+    } dueNow;
     // The next notice as last looked up; it stands until it falls due, the job or the choices
     // change, or either clock jumps.
     struct NextNotice {

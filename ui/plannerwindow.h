@@ -18,7 +18,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class RegionWeather;
-class QSettings;
+class SettingsStore;
 class QSpinBox;
 class QTableView;
 class QTableWidget;
@@ -43,8 +43,8 @@ class PlannerWindow : public QWidget
         // toolkit's save dialog. An empty answer cancels.
         std::function<QString(QWidget *parent, const QString &suggested)> chooseFile;
         // Where the window's size and tab are kept between runs (the timer's settings); may be
-        // null. Written when the window hides or goes; the timer saves the file.
-        QSettings *settings = nullptr;
+        // null. Set when the window hides or goes.
+        SettingsStore *settings = nullptr;
     };
 
     explicit PlannerWindow(Sources sources, QWidget *parent = nullptr);
@@ -55,9 +55,11 @@ class PlannerWindow : public QWidget
     // Builds both tabs anew for the present instant.
     void refresh();
 
-    // The agenda as the filters show it, and the file the export button writes.
+    // The agenda as the filters show it, and what the export button writes: the kinds shown,
+    // over the export span from now, with a reminder on the chosen job's starts.
     const QList<AgendaEntry> &shownEntries() const;
-    QByteArray calendarFile() const;
+    QList<AgendaEntry> exportedEntries() const;
+    QByteArray calendarFile(const QList<AgendaEntry> &entries) const;
 
     // Finds the next stretch of the chosen weather and shows it; the result label says what.
     void searchWeather();
@@ -72,6 +74,7 @@ class PlannerWindow : public QWidget
     QWidget *buildTimelineTab();
     void fillAgenda();
     void fillTimeline();
+    void showSummary(const QDateTime &now);
     void exportCalendar();
     unsigned chosenFilter() const;
     void restoreLook();
@@ -91,7 +94,9 @@ class PlannerWindow : public QWidget
     QCheckBox *chosenJobCheck = nullptr;
     QCheckBox *dorrikCheck = nullptr;
     QCheckBox *weekdayCheck = nullptr;
+    QComboBox *exportSpanCombo = nullptr;
     QComboBox *reminderCombo = nullptr;
+    QLabel *exportResult = nullptr;
     QPushButton *exportButton = nullptr;
     AgendaModel *agendaModel = nullptr;
     QTableView *agendaTable = nullptr;

@@ -8,6 +8,7 @@
 #include "data/gamedata.h"
 #include "data/logging.h"
 #include "data/sequenceloader.h"
+#include "data/settingsstore.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "engine/jobboard.h"
@@ -36,7 +37,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QSettings>
 #include <QSlider>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -100,7 +100,7 @@ Widget::Widget(GameData *data)
     vitrel = new Vitrel;
     loadClimates();
     regionWeather = new RegionWeather(gameData, {}, this);
-    settings = openSettings(settingsFilePath()).release();
+    settings = new SettingsStore(settingsFilePath(), earlierSettingsFilePath(), this);
     // A child, so that tests can wait for its answer.
     httpInformation = new HttpInformation(UpdateEndpoint::url(), this);
 
@@ -455,7 +455,7 @@ void Widget::updateDorrik()
 
 void Widget::updateAlerts()
 {
-    noticeCenter->tick(realTime, gameSeconds, Clock::now(), jobCombo->currentIndex());
+    noticeCenter->tick(realTime, Clock::now(), jobCombo->currentIndex());
 }
 
 void Widget::mousePressEvent(QMouseEvent *event)

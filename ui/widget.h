@@ -25,8 +25,8 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
-class QSettings;
 class QSlider;
+class SettingsStore;
 class QToolButton;
 class QVBoxLayout;
 class PlannerWindow;
@@ -148,7 +148,8 @@ class Widget : public QWidget
     QDateTime realTime;
     quint32 gameSeconds = 0;
     QPoint pressPos;
-    QSettings *settings = nullptr;
+    // A child, so that tests can find it; written by the destructor, then deleted.
+    SettingsStore *settings = nullptr;
     // The run's data and the weather models made from it; read afresh on every tick.
     GameData *gameData = nullptr;
     RegionWeather *regionWeather = nullptr;
