@@ -56,12 +56,23 @@ bool readSetting(const QSettings &settings, const BoolSetting &key)
     return settings.value(settingPath(key.group, key.name), key.fallback).toBool();
 }
 
+QString readSetting(const QSettings &settings, const StringSetting &key)
+{
+    const QVariant stored = settings.value(settingPath(key.group, key.name));
+    return stored.isValid() ? stored.toString() : QString::fromUtf8(key.fallback);
+}
+
 void writeSetting(QSettings &settings, const IntSetting &key, int value)
 {
     settings.setValue(settingPath(key.group, key.name), value);
 }
 
 void writeSetting(QSettings &settings, const BoolSetting &key, bool value)
+{
+    settings.setValue(settingPath(key.group, key.name), value);
+}
+
+void writeSetting(QSettings &settings, const StringSetting &key, const QString &value)
 {
     settings.setValue(settingPath(key.group, key.name), value);
 }

@@ -10,6 +10,7 @@ else
     packages=(build-essential cmake pkg-config qt6-base-dev
           qt6-translations-l10n liblua5.1-0-dev fonts-nanum tzdata desktop-file-utils appstream
           python3-icalendar
+          libxcb1-dev xvfb xauth xdotool # the desktop-wide keys, pressed on a real X server
           clang libclang-rt-14-dev clang-format
           qt6-multimedia-dev qt6-speech-dev
           qt6-declarative-dev # the TextToSpeech CMake package needs QmlIntegration from it
