@@ -48,7 +48,7 @@ void prepareApplication(QApplication &app)
     // Styles that no longer ship leave the platform's default in place.
     if (QStyle *style = QStyleFactory::create(QStringLiteral("cleanlooks")))
         QApplication::setStyle(style);
-    installQtTranslations(app);
+    installTranslations(app, UiLanguage::Korean);
     QApplication::setQuitOnLastWindowClosed(false);
 }
 

@@ -5,11 +5,15 @@
 #     folder and runs the whole suite there too (with clang, which also builds the fuzz targets);
 #  3. runs each fuzz target of fuzz/ for a short smoke run, when clang is present;
 #  4. checks that every C++ file is formatted as .clang-format says.
+# Before those, a quick check that every text the timer shows has its translations.
 # Stops at the first step that fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
+
+echo "== every text translated"
+bash scripts/check-translations.sh
 
 echo "== build with warnings as errors, and the test suite"
 cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DORVANE_WERROR=ON
