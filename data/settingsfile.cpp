@@ -4,7 +4,6 @@
 #include "data/logging.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,11 +25,9 @@ const ChoiceRow kChoiceRows[] = {
 
 QString settingsFilePath()
 {
+    // Only where: the folder may not exist yet, and QSettings makes it with the first save, so
+    // that a run that saves nothing (--agenda) leaves nothing behind.
     const QString folder = settingsFolder(currentFolderPlaces());
-    // An installed timer keeps its settings in the player's folder, which may not exist yet.
-    if (!QDir().mkpath(folder))
-        qCWarning(lcSettings, "cannot create the settings folder %s; the choices will be lost",
-                  qPrintable(QDir::toNativeSeparators(folder)));
     // A forward slash is a separator on every platform QSettings runs on.
     return folder + QStringLiteral("/OrvaneTimer.ini");
 }
