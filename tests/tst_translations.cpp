@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTranslator>
 
 namespace
 {
@@ -26,11 +27,21 @@ QString buttonText(QMessageBox::StandardButton which)
 
 } // namespace
 
-// Qt's own standard texts speak Korean to the players, whatever the computer's language.
+// Qt's own standard texts speak Korean to the players, whatever the computer's language. Each
+// test starts with no catalogue installed and installs what it needs itself, so that it passes
+// alone and in any order.
 class TranslationsTest : public QObject
 {
     Q_OBJECT
   private Q_SLOTS:
+    void init()
+    {
+        for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
+
     void englishBeforeInstalling()
     {
         // The test runs in the C locale: nothing would translate these by itself.
@@ -52,17 +63,14 @@ class TranslationsTest : public QObject
     {
         QFETCH(int, button);
         QFETCH(QString, text);
-        static bool installed = false;
-        if (!installed) {
-            installQtTranslations(*qApp);
-            installed = true;
-        }
+        installQtTranslations(*qApp);
         QCOMPARE(buttonText(QMessageBox::StandardButton(button)), text);
     }
 
     void mnemonicsSurviveTranslation()
     {
         // Alt+Y still answers the quit question.
+        installQtTranslations(*qApp);
         QMessageBox box(QMessageBox::Question, QStringLiteral("확인"), QStringLiteral("?"),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QVERIFY(box.button(QMessageBox::Yes)->text().contains(QLatin1Char('&')));
