@@ -40,6 +40,15 @@ QByteArray fileDigest(const QString &path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
+// This test's environment with no display of any kind.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+
 // In Seoul through the clock: a Windows program cannot choose its own time zone.
 void inSeoul()
 {
@@ -477,9 +486,7 @@ void AgendaCommandTest::runsHeadlessWithoutTouchingTheSettings()
     const QString ini = QFileInfo(program).absolutePath() + QStringLiteral("/OrvaneTimer.ini");
     const QByteArray before = fileDigest(ini);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
+    QProcessEnvironment env = withoutDisplay();
     const QTimeZone zone = startedTimersZone(env);
     QProcess run;
     run.setProcessEnvironment(env);
@@ -543,9 +550,7 @@ void AgendaCommandTest::refusesMistakesWithoutADisplay()
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
+    QProcessEnvironment env = withoutDisplay();
     QProcess run;
     run.setProcessEnvironment(env);
     run.setWorkingDirectory(folder->filePath(QString()));
@@ -575,9 +580,7 @@ void AgendaCommandTest::writesNothingInAFreshHome()
     QFile::setPermissions(places.filePath(QStringLiteral("run")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString home = places.filePath(QStringLiteral("home"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
+    QProcessEnvironment env = withoutDisplay();
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), places.filePath(QStringLiteral("run")));
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
