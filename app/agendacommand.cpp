@@ -87,8 +87,8 @@ QByteArray asJson(const QList<AgendaEntry> &entries, const QDateTime &from, int 
 
 CommandResult runAgendaCommand(const AgendaRequest &request)
 {
-    const QDateTime from =
-        request.from.isValid() ? request.from : Clock::now().addMSecs(-Clock::now().time().msec());
+    QDateTime from = request.from.isValid() ? request.from : Clock::now();
+    from = from.addMSecs(-from.time().msec());
 
     ScheduleTables tables;
     // The file the window would read: the same folders, in the same order.
@@ -103,17 +103,18 @@ CommandResult runAgendaCommand(const AgendaRequest &request)
         return result;
     }
 
-    int chosen = storedJobChoice();
-    if (request.job != 0) {
-        if (request.job > tables.arbeitSequence.size()) {
-            CommandResult result;
-            result.status = 2;
-            result.err = commandLineRefusal(jobOutOfRange(QString::number(request.job),
-                                                          int(tables.arbeitSequence.size())))
-                             .toUtf8();
-            return result;
-        }
+    int chosen = 0;
+    if (request.job == 0) {
+        chosen = storedJobChoice();
+    } else if (request.job <= tables.arbeitSequence.size()) {
         chosen = request.job - 1;
+    } else {
+        CommandResult result;
+        result.status = 2;
+        result.err = commandLineRefusal(jobOutOfRange(QString::number(request.job),
+                                                      int(tables.arbeitSequence.size())))
+                         .toUtf8();
+        return result;
     }
 
     const QList<AgendaEntry> entries =

@@ -180,7 +180,9 @@ QString synopsis()
             if (row.role != Role::Tunes || row.action != action.action)
                 continue;
             const QString part =
-                QStringLiteral("[%1 %2]").arg(longName(row), QString::fromLatin1(row.valueName));
+                row.valueName ? QStringLiteral("[%1 %2]").arg(longName(row),
+                                                              QString::fromLatin1(row.valueName))
+                              : QStringLiteral("[%1]").arg(longName(row));
             if (line.size() - lineStart + part.size() >= kSynopsisWidth) {
                 line += QStringLiteral("\n") + QString(indent, QLatin1Char(' '));
                 lineStart = line.size() - indent;
