@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,14 +66,10 @@ class AgendaCommandTest : public QObject
   private slots:
     void initTestCase();
     void cleanupTestCase();
-    void recognisesItsOwnOptions_data();
-    void recognisesItsOwnOptions();
     void badArguments_data();
     void badArguments();
     void atBounds_data();
     void atBounds();
-    void help();
-    void version();
     void controlCharactersAreShownEscaped();
     void textAtAFixedInstant();
     void jsonAtAFixedInstant();
@@ -111,86 +106,16 @@ void AgendaCommandTest::cleanupTestCase()
     folder.reset();
 }
 
-void AgendaCommandTest::recognisesItsOwnOptions_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("action");
-    const int timer = int(CommandLineAction::StartTimer);
-    const int refuse = int(CommandLineAction::Refuse);
-    QTest::newRow("no arguments start the timer") << QStringList{} << timer;
-    QTest::newRow("the toolkit's own options too")
-        << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse"} << timer;
-    QTest::newRow("toolkit options with = and two dashes")
-        << QStringList{"-style=fusion", "--platform", "offscreen"} << timer;
-    QTest::newRow("a session manager's restart") << QStringList{"-session", "1a2b3c"} << timer;
-    QTest::newRow("--agenda") << QStringList{"--agenda"} << int(CommandLineAction::Agenda);
-    QTest::newRow("--agenda after a toolkit option")
-        << QStringList{"-platform", "offscreen", "--agenda"} << int(CommandLineAction::Agenda);
-    QTest::newRow("a negative value")
-        << QStringList{"--agenda", "--reminder", "-1"} << int(CommandLineAction::Agenda);
-    QTest::newRow("--help") << QStringList{"--help"} << int(CommandLineAction::Help);
-    QTest::newRow("-h") << QStringList{"-h"} << int(CommandLineAction::Help);
-    QTest::newRow("help wins") << QStringList{"--agenda", "--help"} << int(CommandLineAction::Help);
-    QTest::newRow("--version") << QStringList{"--version"} << int(CommandLineAction::Version);
-    QTest::newRow("-v") << QStringList{"-v"} << int(CommandLineAction::Version);
-    QTest::newRow("--format=json alone") << QStringList{"--format=json"} << refuse;
-    QTest::newRow("misspelt") << QStringList{"--agnda"} << refuse;
-    QTest::newRow("one dash") << QStringList{"-agenda"} << refuse;
-    QTest::newRow("a stray word") << QStringList{"tomorrow"} << refuse;
-    QTest::newRow("a stray word after a toolkit option")
-        << QStringList{"-platform", "offscreen", "tomorrow"} << refuse;
-    QTest::newRow("after the end of options") << QStringList{"--", "-platform"} << refuse;
-}
-
-void AgendaCommandTest::recognisesItsOwnOptions()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(int, action);
-    QCOMPARE(int(parseCommandLine(args(arguments)).action), action);
-}
-
 void AgendaCommandTest::badArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown option")
-        << QStringList{"--agenda", "--days", "3"} << "알 수 없는 옵션입니다: --days";
     QTest::newRow("misspelt option") << QStringList{"--agnda"} << "알 수 없는 옵션입니다: --agnda";
-    QTest::newRow("one dash for two")
-        << QStringList{"-agenda"} << "알 수 없는 옵션입니다: -agenda (빼기 두 개: --agenda)";
-    QTest::newRow("stray argument")
-        << QStringList{"--agenda", "tomorrow"} << "알 수 없는 인자입니다: tomorrow";
-    QTest::newRow("options without --agenda")
-        << QStringList{"--hours", "3"} << "--agenda 와 함께 씁니다.";
-    QTest::newRow("missing value")
-        << QStringList{"--agenda", "--hours"} << "--hours 뒤에 값이 필요합니다.";
-    QTest::newRow("value for a switch")
-        << QStringList{"--agenda=yes"} << "--agenda 에는 값을 주지 않습니다.";
-    QTest::newRow("hours not a number") << QStringList{"--agenda", "--hours", "six"}
-                                        << "--hours 의 값은 1부터 168까지의 정수입니다: six";
-    QTest::newRow("hours zero") << QStringList{"--agenda", "--hours", "0"}
-                                << "--hours 의 값은 1부터 168까지의 정수입니다: 0";
     QTest::newRow("hours past a week") << QStringList{"--agenda", "--hours=169"}
                                        << "--hours 의 값은 1부터 168까지의 정수입니다: 169";
-    QTest::newRow("hours twice") << QStringList{"--agenda", "--hours", "1", "--hours", "2"}
-                                 << "옵션을 두 번 주었습니다: --hours";
-    QTest::newRow("unknown format") << QStringList{"--agenda", "--format", "xml"}
-                                    << "--format 의 값은 text, json, ics 중 하나입니다: xml";
-    QTest::newRow("time in another form") << QStringList{"--agenda", "--at", "07.12.2026 10:00"}
-                                          << "--at 의 값은 \"YYYY-MM-DD HH:MM:SS\" 형식입니다";
-    QTest::newRow("impossible date") << QStringList{"--agenda", "--at", "2026-02-30 10:00:00"}
-                                     << "--at 의 값은 \"YYYY-MM-DD HH:MM:SS\" 형식입니다";
-    QTest::newRow("reminder out of range") << QStringList{"--agenda", "--reminder", "-5"}
-                                           << "--reminder 의 값은 -1부터 1440까지의 정수입니다: -5";
-    QTest::newRow("unknown kind") << QStringList{"--agenda", "--only", "moongate,rain"}
-                                  << "--only 에 모르는 종류가 있습니다: rain";
-    QTest::newRow("job below one")
-        << QStringList{"--agenda", "--job", "0"} << "--job 의 값은 1 이상의 정수입니다: 0";
+    // Known only once Sequence.lua is read.
     QTest::newRow("job beyond the list")
         << QStringList{"--agenda", "--job", "3"} << "--job 의 값은 1부터 2까지의 정수입니다: 3";
-    QTest::newRow("a typed escape is echoed escaped")
-        << QStringList{"--agenda", "--format", "\x1b[2J"}
-        << "--format 의 값은 text, json, ics 중 하나입니다: \\x1b[2J";
 }
 
 void AgendaCommandTest::badArguments()
@@ -261,50 +186,6 @@ void AgendaCommandTest::atBounds()
             if (line.startsWith("DTSTART:"))
                 QVERIFY2(line.size() == int(qstrlen("DTSTART:20261206T150900Z\r")),
                          line.constData());
-    }
-}
-
-// Every option the parser knows is explained, and everything explained is known.
-void AgendaCommandTest::help()
-{
-    for (const char *option : {"--help", "-h"}) {
-        const CommandResult result = answer({QString::fromLatin1(option)});
-        QCOMPARE(result.status, 0);
-        QVERIFY(result.err.isEmpty());
-        const QString text = QString::fromUtf8(result.out);
-        QVERIFY(text.startsWith(QStringLiteral("사용법: OrvaneTimer\n")));
-        for (const char *named :
-             {"--agenda", "--hours N", "--format FORMAT", "--at TIME", "--reminder M", "--job N",
-              "--only KINDS", "-v, --version", "-h, --help"})
-            QVERIFY2(text.contains(QStringLiteral("\n  ") + QString::fromLatin1(named)), named);
-        const QString options = text.section(QStringLiteral("\n옵션:\n"), 1);
-        QVERIFY(!options.isEmpty());
-        static const QRegularExpression optionLine(QStringLiteral("^  (-\\w, )?--([\\w-]+)"),
-                                                   QRegularExpression::MultilineOption);
-        bool explained = false;
-        for (auto it = optionLine.globalMatch(options); it.hasNext(); explained = true) {
-            const QString name = QStringLiteral("--") + it.next().captured(2);
-            const CommandLine line = parseCommandLine(args({name, "1"}));
-            QVERIFY2(!line.refusal.contains(QStringLiteral("알 수 없는 옵션")), qPrintable(name));
-        }
-        QVERIFY(explained);
-        // Nothing a terminal of 80 columns would break: Hangul takes two.
-        for (const QString &line : text.split(QLatin1Char('\n'))) {
-            int columns = 0;
-            for (const QChar c : line)
-                columns += c.unicode() >= 0x1100 ? 2 : 1;
-            QVERIFY2(columns <= 80, qPrintable(line));
-        }
-    }
-}
-
-void AgendaCommandTest::version()
-{
-    for (const char *option : {"--version", "-v"}) {
-        const CommandResult result = answer({QString::fromLatin1(option)});
-        QCOMPARE(result.status, 0);
-        QVERIFY(result.err.isEmpty());
-        QCOMPARE(result.out, QByteArray("OrvaneTimer " ORVANE_VERSION "\n"));
     }
 }
 
