@@ -1,6 +1,7 @@
 #include "app/agendacommand.h"
 
 #include "app/consoleoutput.h"
+#include "app/sendtestcommand.h"
 #include "data/datafiles.h"
 #include "data/datafolders.h"
 #include "data/sequenceloader.h"
@@ -141,6 +142,8 @@ CommandResult answerCommandLine(const CommandLine &line)
     switch (line.action) {
     case CommandLineAction::Agenda:
         return runAgendaCommand(line.agenda);
+    case CommandLineAction::SendTest:
+        return runSendTestCommand(settingsFilePath());
     case CommandLineAction::Version:
         result.out = commandLineVersion().toUtf8();
         break;

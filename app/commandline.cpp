@@ -15,7 +15,7 @@ Q_LOGGING_CATEGORY(lcCommandLine, "orvane.commandline", QtWarningMsg)
 namespace
 {
 
-enum class Option { Agenda, Hours, Format, At, Reminder, Only, Job, Version, Help };
+enum class Option { Agenda, Hours, Format, At, Reminder, Only, Job, SendTest, Version, Help };
 
 enum class Value {
     None,   // a switch
@@ -76,6 +76,11 @@ const OptionRow kOptions[] = {
      QT_TRANSLATE_NOOP("CommandLine", "N번째(%1부터) 아르바이트를 선택한 것으로 표시합니다.\n"
                                       "기본은 타이머에서 고른 아르바이트."),
      1, 0, 0},
+    {Option::SendTest, "send-test", 0, Role::Selects, CommandLineAction::SendTest, Value::None,
+     nullptr,
+     QT_TRANSLATE_NOOP("CommandLine", "설정 파일의 원격 알림 주소마다 시험 알림을 보내고,\n"
+                                      "어떻게 되었는지 한 줄씩 출력하고 끝납니다. 모두\n"
+                                      "받으면 0, 하나라도 못 받았거나 주소가 없으면 1.")},
     {Option::Version, "version", 'v', Role::Selects, CommandLineAction::Version, Value::None,
      nullptr, QT_TRANSLATE_NOOP("CommandLine", "판 번호를 출력하고 끝납니다.")},
     {Option::Help, "help", 'h', Role::Selects, CommandLineAction::Help, Value::None, nullptr,
@@ -443,6 +448,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
             }
             break;
         case Option::Agenda:
+        case Option::SendTest:
         case Option::Version:
         case Option::Help:
             break;

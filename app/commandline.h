@@ -12,6 +12,7 @@
 enum class CommandLineAction {
     StartTimer, // no option of our own: open the timer window
     Agenda,     // --agenda: print the coming events and end
+    SendTest,   // --send-test: send a test notice to the remote addresses and end
     Version,    // --version
     Help,       // --help
     Refuse,     // a mistake: say why on standard error and end with status 2

@@ -51,6 +51,9 @@ void CommandLineTest::recognisesItsOwnOptions_data()
     QTest::newRow("--help") << QStringList{"--help"} << int(CommandLineAction::Help);
     QTest::newRow("-h") << QStringList{"-h"} << int(CommandLineAction::Help);
     QTest::newRow("help wins") << QStringList{"--agenda", "--help"} << int(CommandLineAction::Help);
+    QTest::newRow("--send-test") << QStringList{"--send-test"} << int(CommandLineAction::SendTest);
+    QTest::newRow("--send-test with an agenda's option")
+        << QStringList{"--send-test", "--hours", "2"} << int(CommandLineAction::Refuse);
     QTest::newRow("--version") << QStringList{"--version"} << int(CommandLineAction::Version);
     QTest::newRow("-v") << QStringList{"-v"} << int(CommandLineAction::Version);
     QTest::newRow("--format=json alone") << QStringList{"--format=json"} << refuse;
@@ -142,7 +145,7 @@ void CommandLineTest::help()
         QVERIFY(text.startsWith(QStringLiteral("사용법: OrvaneTimer\n")));
         for (const char *named :
              {"--agenda", "--hours N", "--format FORMAT", "--at TIME", "--reminder M", "--job N",
-              "--only KINDS", "-v, --version", "-h, --help"})
+              "--only KINDS", "--send-test", "-v, --version", "-h, --help"})
             QVERIFY2(text.contains(QStringLiteral("\n  ") + QString::fromLatin1(named)), named);
         const QString options = text.section(QStringLiteral("\n옵션:\n"), 1);
         QVERIFY(!options.isEmpty());
