@@ -1,4 +1,5 @@
 #include "app/agendacommand.h"
+#include "data/datafolders.h"
 #include "engine/clock.h"
 #include "tests/support/datafolder.h"
 
@@ -81,6 +82,7 @@ class AgendaCommandTest : public QObject
     void refusesMistakesWithoutADisplay_data();
     void refusesMistakesWithoutADisplay();
     void writesNothingInAFreshHome();
+    void leavesAnInstalledCopysSettingsFolderUnmade();
 
   private:
     // A fresh working folder that holds `schedule` as its Sequence.lua.
@@ -481,6 +483,26 @@ void AgendaCommandTest::writesNothingInAFreshHome()
     const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     QCOMPARE(QDir(home).entryList(everything), QStringList());
     QCOMPARE(QDir(places.filePath(QStringLiteral("run"))).entryList(everything), QStringList());
+}
+
+// An installed copy keeps its settings in the player's folder, which --agenda reads if it is there
+// and never makes.
+void AgendaCommandTest::leavesAnInstalledCopysSettingsFolderUnmade()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    FolderPlaces places = currentFolderPlaces();
+    places.executableFolderWritable = false;
+    places.systemFolders = {places.executableFolder};
+    places.configFolder = home.filePath(QStringLiteral("config/OrvaneTimer"));
+    setFolderPlaces(places);
+    const auto restore = qScopeGuard([] { setFolderPlaces(currentFolderPlaces()); });
+    QCOMPARE(runSettingsFolder(), places.configFolder);
+
+    QCOMPARE(answer({"--agenda"}).status, 0);
+    QCOMPARE(answer({"--agenda", "--format", "json"}).status, 0);
+    QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(AgendaCommandTest)
