@@ -64,8 +64,9 @@ int runTimer(QApplication &app)
     quitOnEndSignals(&instance);
 
     Widget window;
+    // The player has read why in a message box; a script or a service manager reads the status.
     if (!window.startupOk)
-        return 0;
+        return 1;
     addAutostartToTray(window);
     QObject::connect(&instance, &SingleInstance::showRequested, &window,
                      [&window] { bringToFront(window); });

@@ -10,12 +10,25 @@
 #include <QThread>
 #include <QWidget>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace
 {
 const QByteArray kShowRequest = "show\n";
 const QByteArray kShownAnswer = "ok\n";
 // Nothing a timer sends is longer; a peer that sends more is not one of ours.
 constexpr qint64 kMaxRequestBytes = 64;
+
+// Windows lets only the program in the foreground, the one just started, hand the foreground on:
+// without this the running timer's window would only flash in the task bar.
+void letRunningTimerTakeForeground()
+{
+#ifdef Q_OS_WIN
+    AllowSetForegroundWindow(ASFW_ANY);
+#endif
+}
 } // namespace
 
 SingleInstance::Names SingleInstance::defaultNames()
@@ -74,6 +87,7 @@ bool SingleInstance::claim()
 bool SingleInstance::askRunningToShow(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
+    letRunningTimerTakeForeground();
     QLocalSocket socket;
     // The running timer may have taken the lock an instant ago and not be listening yet.
     while (!deadline.hasExpired()) {

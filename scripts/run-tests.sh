@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then checks the tree as CI does, headless:
+# Checks that no file includes from a higher layer, installs what is missing, then checks the
+# tree as CI does, headless:
 #  1. builds everything with warnings as errors and runs the whole test suite;
 #  2. builds everything again with AddressSanitizer and UndefinedBehaviorSanitizer in a second
 #     folder and runs the whole suite there too (with clang, which also builds the fuzz targets);
@@ -9,6 +10,8 @@
 # Stops at the first step that fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+echo "== layers"
+bash scripts/check-layers.sh
 bash scripts/deps.sh
 jobs=$(nproc)
 

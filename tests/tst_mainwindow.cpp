@@ -222,7 +222,8 @@ void WidgetTest::failedStartNeverEntersTheEventLoop()
         loopRan = true;
         QCoreApplication::quit();
     });
-    QCOMPARE(runTimer(*qApp), 0);
+    // Failed, and says so to whoever started it: a script, a service manager.
+    QCOMPARE(runTimer(*qApp), 1);
     QCOMPARE(folder->boxes.size(), 1);
     QVERIFY(!loopRan);
     QCoreApplication::processEvents(); // let the guard run before the next test
