@@ -9,6 +9,7 @@
 
 // Each platform file defines its own.
 std::unique_ptr<NoticeOutput> makePlatformNoticeOutput();
+bool platformNoticeOutputInstalled();
 
 namespace
 {
@@ -26,6 +27,11 @@ std::unique_ptr<NoticeOutput> makeNoticeOutput()
     if (testingFactory())
         return testingFactory()();
     return makePlatformNoticeOutput();
+}
+
+bool noticeOutputInstalled()
+{
+    return testingFactory() || platformNoticeOutputInstalled();
 }
 
 void setNoticeOutputForTesting(std::function<std::unique_ptr<NoticeOutput>()> make)

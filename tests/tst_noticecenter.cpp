@@ -1,4 +1,5 @@
 #include "components/noticeoutput.h"
+#include "components/noticeoutputthread.h"
 #include "engine/gameclock.h"
 #include "support/recordingnoticeoutput.h"
 #include "ui/alertwidget.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSystemTrayIcon>
@@ -14,6 +16,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <atomic>
 #include <memory>
 
 namespace
@@ -48,6 +51,8 @@ class TestNoticeCenter : public QObject
     void toolTipFollowsAReloadedSchedule();
     void choicesTakeEffectAtOnceAndAreSaved();
     void testButtonPlaysWhatIsChosen();
+    void settingsWindowSaysWhenSoundIsMissing_data();
+    void settingsWindowSaysWhenSoundIsMissing();
 
   private:
     // One refresh tick at `ms` milliseconds into Velde second `second` of day kDay + dayOffset.
@@ -62,7 +67,9 @@ class TestNoticeCenter : public QObject
     std::unique_ptr<QSystemTrayIcon> tray;
     std::unique_ptr<NoticeCenter> center;
     std::shared_ptr<HeardNotices> heard;
-    int outputsMade = 0;
+    std::atomic<int> outputsMade{0};
+    // Waits until the sound's thread has carried out everything handed to it.
+    void waitForSound() { QTRY_VERIFY(!center->soundOutput()->isBusy()); }
 };
 
 void TestNoticeCenter::init()
@@ -148,12 +155,13 @@ void TestNoticeCenter::eachNoticeIsHeardOnce()
     choices.jobLead = {true, 3};
     center->setChoices(choices);
     tickThrough(0, kVeldeDaySeconds, 0);
+    waitForSound();
     const QStringList expected{kThirty, kTen, QStringLiteral("빵집 아르바이트 시작 3분 전입니다."),
                                QStringLiteral("빵집 아르바이트가 시작되었습니다.")};
     QCOMPARE(heard->spoken, expected);
     QCOMPARE(heard->voiceVolumes, QList<int>(4, 60));
     QCOMPARE(heard->chimeVolumes, QList<int>(4, 35));
-    QCOMPARE(outputsMade, 1);
+    QCOMPARE(outputsMade.load(), 1);
 }
 
 void TestNoticeCenter::noticesDueTogetherAreOneChimeAndOneSentence()
@@ -162,6 +170,7 @@ void TestNoticeCenter::noticesDueTogetherAreOneChimeAndOneSentence()
     choices.chime = choices.voice = true;
     center->setChoices(choices);
     tickThrough(494, 498, 1);
+    waitForSound();
     QCOMPARE(heard->chimeVolumes.size(), 1);
     QCOMPARE(heard->spoken,
              QStringList{kThirty + QStringLiteral(" 여관 아르바이트가 시작되었습니다.")});
@@ -180,7 +189,7 @@ void TestNoticeCenter::nothingChosenStaysSilent()
     }
     QCOMPARE(shown, QStringList({QString(), kThirty, kTen,
                                  QStringLiteral("빵집 아르바이트가 시작되었습니다.")}));
-    QCOMPARE(outputsMade, 0);
+    QCOMPARE(outputsMade.load(), 0);
 }
 
 void TestNoticeCenter::weatherAlertReachesThePlayer()
@@ -208,6 +217,7 @@ void TestNoticeCenter::weatherAlertReachesThePlayer()
         if (s == due)
             QCOMPARE(popup->text(), text);
     }
+    waitForSound();
     QCOMPARE(heard->spoken.count(text), 1);
 }
 
@@ -297,12 +307,38 @@ void TestNoticeCenter::testButtonPlaysWhatIsChosen()
     window->findChild<QCheckBox *>(QStringLiteral("chimeCheck"))->setChecked(true);
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
+    waitForSound();
     QCOMPARE(heard->chimeVolumes, QList<int>{80});
     QVERIFY(heard->spoken.isEmpty());
     window->findChild<QCheckBox *>(QStringLiteral("voiceCheck"))->setChecked(true);
     QTest::mouseClick(button, Qt::LeftButton);
+    waitForSound();
     QCOMPARE(heard->chimeVolumes.size(), 2);
     QCOMPARE(heard->spoken.size(), 1);
+}
+
+void TestNoticeCenter::settingsWindowSaysWhenSoundIsMissing_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("sound installed") << true;
+    QTest::newRow("sound not installed") << false;
+}
+
+void TestNoticeCenter::settingsWindowSaysWhenSoundIsMissing()
+{
+    QFETCH(bool, installed);
+    NoticeSettingsWindow window({QStringLiteral("서리벌")});
+    window.setSoundInstalled(installed);
+    window.show();
+    auto *missing = window.findChild<QLabel *>(QStringLiteral("soundMissingLabel"));
+    QVERIFY(missing);
+    QCOMPARE(missing->isVisible(), !installed);
+    QVERIFY(missing->text().contains(QStringLiteral("설치되어 있지 않아")));
+    // Where a game covers even the pop-up, the window says what still reaches the player.
+    auto *hint = window.findChild<QLabel *>(QStringLiteral("fullScreenHint"));
+    QVERIFY(hint && hint->isVisible());
+    // Both stay within the window's width rather than stretching it.
+    QVERIFY(missing->wordWrap() && hint->wordWrap());
 }
 
 QTEST_MAIN(TestNoticeCenter)

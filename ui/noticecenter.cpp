@@ -1,10 +1,12 @@
 #include "ui/noticecenter.h"
 
 #include "components/noticeoutput.h"
+#include "components/noticeoutputthread.h"
 #include "components/orvaneweather.h"
 #include "data/settingkey.h"
 #include "engine/gameclock.h"
 #include "ui/alertwidget.h"
+#include "ui/messageboxes.h"
 #include "ui/noticesettingswindow.h"
 
 #include <QSettings>
@@ -37,6 +39,10 @@ NoticeCenter::NoticeCenter(const ScheduleTables *tables, const QStringList &regi
     weatherType = [this](int regionId, qint64 slotStart) {
         return weatherTypeAt(regionId, slotStart);
     };
+    output = new NoticeOutputThread(this);
+    connect(output, &NoticeOutputThread::gaveUp, this,
+            [this](NoticeOutputThread::Parts parts) { soundGaveUp(int(parts)); });
+    prepareSound();
 }
 
 NoticeCenter::~NoticeCenter()
@@ -138,14 +144,39 @@ void NoticeCenter::show(const QList<Notice> &due, qint64 nowMs)
 
 void NoticeCenter::sound(const QString &spoken)
 {
-    if (!current.chime && !current.voice)
-        return;
-    if (!output)
-        output = makeNoticeOutput();
+    // Handed over, never waited on: the pop-up has already shown.
     if (current.chime)
         output->playChime(current.chimeVolume);
     if (current.voice)
         output->speak(spoken, current.voiceVolume);
+}
+
+void NoticeCenter::prepareSound()
+{
+    NoticeOutputThread::Parts parts;
+    parts.setFlag(NoticeOutputThread::Chime, current.chime);
+    parts.setFlag(NoticeOutputThread::Voice, current.voice);
+    output->prepare(parts);
+}
+
+void NoticeCenter::soundGaveUp(int parts)
+{
+    const auto lost = NoticeOutputThread::Parts::fromInt(parts);
+    QString text;
+    if (lost == (NoticeOutputThread::Chime | NoticeOutputThread::Voice))
+        text = tr("소리 모듈이 응답하지 않아 이번 실행 동안 알림음과 읽어 주기를 끕니다.");
+    else if (lost.testFlag(NoticeOutputThread::Voice))
+        text = tr("음성 엔진이 응답하지 않아 이번 실행 동안 알림을 읽어 주지 않습니다.");
+    else
+        text = tr("소리 장치가 응답하지 않아 이번 실행 동안 알림음을 울리지 않습니다.");
+    const MessageBoxes::Request request{
+        QMessageBox::Warning, nullptr,         QStringLiteral("Orvane 타이머"),    text,
+        QMessageBox::Ok,      QMessageBox::Ok, tr("알림 창은 그대로 나타납니다."), false};
+    // Said where it interrupts nothing; a box only where there is no tray to say it in.
+    if (trayIcon && trayIcon->isVisible())
+        MessageBoxes::balloon(trayIcon, request);
+    else
+        MessageBoxes::notify(request);
 }
 
 void NoticeCenter::refreshToolTip(const NoticeMoment &moment, const NoticeData &data)
@@ -205,6 +236,7 @@ void NoticeCenter::setChoices(const NoticeChoices &choices)
         return;
     current = choices;
     forgetNextNotice();
+    prepareSound();
     if (!settings)
         return;
     // A file the toolkit could not read is replaced, as the main settings are on exit.
@@ -223,6 +255,7 @@ void NoticeCenter::showSettingsWindow()
         connect(window, &NoticeSettingsWindow::testRequested, this, &NoticeCenter::playTest);
     }
     window->setChoices(current);
+    window->setSoundInstalled(noticeOutputInstalled());
     window->show();
     window->raise();
     window->activateWindow();

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QSlider;
 class QSpinBox;
@@ -23,6 +24,8 @@ class NoticeSettingsWindow : public QWidget
     // Shows the choices without reporting them back as a change.
     void setChoices(const NoticeChoices &choices);
     NoticeChoices choices() const;
+    // Without the sound module the chime and the voice stay silent, and the window says so.
+    void setSoundInstalled(bool installed);
 
   Q_SIGNALS:
     void choicesChanged(const NoticeChoices &choices);
@@ -47,6 +50,7 @@ class NoticeSettingsWindow : public QWidget
     QCheckBox *voiceCheck = nullptr;
     QSlider *voiceVolume = nullptr;
     QPushButton *testButton = nullptr;
+    QLabel *soundMissing = nullptr;
     LeadRow jobLead;
     LeadRow gateOpen;
     LeadRow gateClose;
