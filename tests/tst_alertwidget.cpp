@@ -197,7 +197,8 @@ void TestAlertWidget::fadeSequence()
     QCOMPARE(popup.windowOpacity(), 0.0);
     QVERIFY(!popup.isFading());
     QVERIFY(!popup.isTimerRunning());
-    QVERIFY(popup.isVisible()); // it stays shown, only transparent
+    // It stays shown, only transparent, where the system can make it so.
+    QCOMPARE(popup.isVisible(), !alertWindowKind(QGuiApplication::platformName()).hiddenWhenIdle);
     const QImage picture = labelPicture(popup);
     QCOMPARE(picture.size(), popup.size());
     QVERIFY(fullyTransparent(picture));
@@ -415,23 +416,29 @@ void TestAlertWidget::longNoticeStaysOnTheScreen()
 void TestAlertWidget::windowKind_data()
 {
     QTest::addColumn<QString>("platform");
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("type");
     QTest::addColumn<bool>("bypassesWindowManager");
-    // X11: unmanaged, so no window manager stacks a full-screen window over it or minimises it.
-    QTest::newRow("X11") << QStringLiteral("xcb") << int(Qt::ToolTip) << true;
+    QTest::addColumn<bool>("shapedAndHidden");
+    // X11: unmanaged, so no window manager stacks a full-screen window over it or minimises it;
+    // cut to its letters and hidden when idle, or a desktop without compositing shows a black box.
+    QTest::newRow("X11") << QStringLiteral("xcb") << int(Qt::ToolTip) << true << true;
     // Windows: a topmost tool window, which has no task-bar button.
-    QTest::newRow("Windows") << QStringLiteral("windows") << int(Qt::Tool) << false;
-    QTest::newRow("Wayland") << QStringLiteral("wayland") << int(Qt::Tool) << false;
+    QTest::newRow("Windows") << QStringLiteral("windows") << int(Qt::Tool) << false << false;
+    QTest::newRow("Wayland") << QStringLiteral("wayland") << int(Qt::Tool) << false << false;
 }
 
 void TestAlertWidget::windowKind()
 {
     QFETCH(QString, platform);
-    QFETCH(int, kind);
+    QFETCH(int, type);
     QFETCH(bool, bypassesWindowManager);
-    const Qt::WindowFlags flags = alertWindowFlags(platform);
-    QCOMPARE(int(flags & Qt::WindowType_Mask), kind);
+    QFETCH(bool, shapedAndHidden);
+    const AlertWindowKind kind = alertWindowKind(platform);
+    const Qt::WindowFlags flags = kind.flags;
+    QCOMPARE(int(flags & Qt::WindowType_Mask), type);
     QCOMPARE(flags.testFlag(Qt::BypassWindowManagerHint), bypassesWindowManager);
+    QCOMPARE(kind.shapedToText, shapedAndHidden);
+    QCOMPARE(kind.hiddenWhenIdle, shapedAndHidden);
     for (Qt::WindowType always : {Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint,
                                   Qt::WindowDoesNotAcceptFocus, Qt::WindowTransparentForInput})
         QVERIFY(flags.testFlag(always));
@@ -442,6 +449,17 @@ void TestAlertWidget::windowKind()
     prepare(popup);
     QCOMPARE(popup.windowFlags() & Qt::WindowType_Mask, flags & Qt::WindowType_Mask);
     popup.showAlert(kThirty);
+    if (shapedAndHidden) {
+        // Only the drawn pixels belong to the window; the corners are left out.
+        QVERIFY(!popup.mask().isEmpty());
+        QVERIFY(!popup.mask().contains(QPoint(0, 0)));
+        QVERIFY(popup.mask().contains(QPoint(popup.width() / 2, popup.height() / 2)));
+        for (int step = 0; step < 12; ++step)
+            expire(popup);
+        QVERIFY(!popup.isVisible());
+        popup.showAlert(kJob);
+        QVERIFY(popup.isVisible());
+    }
 #ifdef Q_OS_WIN
     const LONG_PTR style = GetWindowLongPtrW(reinterpret_cast<HWND>(popup.winId()), GWL_EXSTYLE);
     QVERIFY(style & WS_EX_TOPMOST);

@@ -3,6 +3,7 @@
 #include "components/paintershadowtext.h"
 
 #include <QAccessible>
+#include <QBitmap>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,6 +23,24 @@ namespace
 {
 
 constexpr int kFadeStepMs = 33;
+
+// Every pixel of `image` that is not fully transparent, faint shadow included.
+QBitmap drawnPixels(const QImage &image)
+{
+    QImage bits(image.size(), QImage::Format_MonoLSB);
+    bits.setColorCount(2);
+    bits.setColor(0, QColor(Qt::color0).rgb());
+    bits.setColor(1, QColor(Qt::color1).rgb());
+    bits.fill(0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) > 0)
+                bits.setPixel(x, y, 1);
+        }
+    }
+    return QBitmap::fromImage(bits);
+}
 
 } // namespace
 
@@ -57,17 +76,17 @@ QRect alertGeometry(const QRect &available, const QSize &textSize, double shadow
     return QRect(x, y, width, height);
 }
 
-Qt::WindowFlags alertWindowFlags(const QString &platformName)
+AlertWindowKind alertWindowKind(const QString &platformName)
 {
     const Qt::WindowFlags always = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                    Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput;
     // X11: a window the window manager never handles, so it is neither stacked below a
     // full-screen window nor minimised with the others; raised at each notice.
     if (platformName == QLatin1String("xcb"))
-        return Qt::ToolTip | Qt::BypassWindowManagerHint | always;
+        return {Qt::ToolTip | Qt::BypassWindowManagerHint | always, true, true};
     // Windows: a topmost tool window (no task-bar button), made topmost again at each notice.
     // Elsewhere (Wayland) the compositor decides; a tool window is what it keeps above.
-    return Qt::Tool | always;
+    return {Qt::Tool | always, false, false};
 }
 
 void raiseAlertWindow(QWidget *popup)
@@ -83,13 +102,14 @@ void raiseAlertWindow(QWidget *popup)
 #endif
 }
 
-AlertWidget::AlertWidget() : textLabel(new QLabel(this))
+AlertWidget::AlertWidget()
+    : textLabel(new QLabel(this)), kind(alertWindowKind(QGuiApplication::platformName()))
 {
     setFont(QFont(QStringLiteral("Gulim"), 24, QFont::Bold, false));
     setMinimumSize(1, 1);
     // The notice floats over the game: it must never steal the keyboard from it, nor let a
     // click land on it, and it must not keep the program alive once the main window is gone.
-    setWindowFlags(alertWindowFlags(QGuiApplication::platformName()));
+    setWindowFlags(kind.flags);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -177,6 +197,8 @@ void AlertWidget::renderText()
         painter.drawTextPen(0, 0, image, alertText);
     textLabel->setPixmap(QPixmap::fromImage(image));
     textLabel->adjustSize();
+    if (kind.shapedToText)
+        setMask(drawnPixels(image));
 }
 
 void AlertWidget::timerEvent(QTimerEvent *event)
@@ -201,5 +223,7 @@ void AlertWidget::timerEvent(QTimerEvent *event)
     fading = false;
     alpha = 0;
     renderText();
+    if (kind.hiddenWhenIdle)
+        hide();
     announce(QString());
 }

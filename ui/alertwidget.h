@@ -21,10 +21,19 @@ int alertTextFlags(const QFontMetrics &metrics, const QString &text, int maxWidt
 // The size of the text set so.
 QSize alertTextSize(const QFontMetrics &metrics, const QString &text, int flags, int maxWidth);
 
-// The pop-up's kind of window on the platform `platformName` (QGuiApplication::platformName()):
-// one that no window manager stacks below a focused full-screen window, that never takes the
-// focus and never gets a task-bar button, and that lets clicks through.
-Qt::WindowFlags alertWindowFlags(const QString &platformName);
+// The pop-up's kind of window on the platform `platformName` (QGuiApplication::platformName()).
+struct AlertWindowKind {
+    // One that no window manager stacks below a focused full-screen window, that never takes
+    // the focus and never gets a task-bar button, and that lets clicks through.
+    Qt::WindowFlags flags;
+    // Cut to the drawn pixels: without a compositing manager the transparent rest would show
+    // as a black box.
+    bool shapedToText = false;
+    // Hidden once a notice has faded rather than left shown and transparent, for the same
+    // reason.
+    bool hiddenWhenIdle = false;
+};
+AlertWindowKind alertWindowKind(const QString &platformName);
 // Puts the shown pop-up above every other window again, without activating it.
 void raiseAlertWindow(QWidget *popup);
 
@@ -72,6 +81,7 @@ class AlertWidget : public QWidget
     const int fadeDuration = 333;
     const int holdDuration = 8000;
     bool fading = false;
+    const AlertWindowKind kind;
     int flags = 0;
     int wrapWidth = 0;
 };
