@@ -3,6 +3,7 @@
 #include "data/logging.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QtEndian>
 
 #include <algorithm>
@@ -14,18 +15,24 @@ bool platformNoticeOutputInstalled();
 namespace
 {
 
-std::function<std::unique_ptr<NoticeOutput>()> &testingFactory()
+using Factory = std::function<std::unique_ptr<NoticeOutput>()>;
+
+// Read on the sound's thread, set by tests on the window's.
+QMutex testingFactoryMutex;
+Factory testingFactoryValue;
+
+Factory testingFactory()
 {
-    static std::function<std::unique_ptr<NoticeOutput>()> make;
-    return make;
+    QMutexLocker locked(&testingFactoryMutex);
+    return testingFactoryValue;
 }
 
 } // namespace
 
 std::unique_ptr<NoticeOutput> makeNoticeOutput()
 {
-    if (testingFactory())
-        return testingFactory()();
+    if (const Factory make = testingFactory())
+        return make();
     return makePlatformNoticeOutput();
 }
 
@@ -34,9 +41,10 @@ bool noticeOutputInstalled()
     return testingFactory() || platformNoticeOutputInstalled();
 }
 
-void setNoticeOutputForTesting(std::function<std::unique_ptr<NoticeOutput>()> make)
+void setNoticeOutputForTesting(Factory make)
 {
-    testingFactory() = std::move(make);
+    QMutexLocker locked(&testingFactoryMutex);
+    testingFactoryValue = std::move(make);
 }
 
 QByteArray chimeWav(int volume)

@@ -120,7 +120,6 @@ class TestNoticeOutputThread : public QObject
 
     std::shared_ptr<Gate> gate;
     std::shared_ptr<HeardNotices> heard;
-    std::atomic<int> outputsMade{0};
     std::atomic<qint64> nowMs{0};
     ScheduleTables tables;
     std::unique_ptr<AlertWidget> popup;
@@ -133,7 +132,6 @@ void TestNoticeOutputThread::init()
 {
     gate = std::make_shared<Gate>();
     heard = std::make_shared<HeardNotices>();
-    outputsMade = 0;
     told.clear();
     tables = ScheduleTables();
     tables.arbeitSequence = {ArbeitEntry{QStringLiteral("빵집"), 810, 1350}};
@@ -160,13 +158,16 @@ void TestNoticeOutputThread::cleanup()
 
 void TestNoticeOutputThread::makeCenter(Hang hang, bool chime, bool voice)
 {
-    // Only the first engine hangs: one made afresh after it was given up on answers.
-    setNoticeOutputForTesting([this, hang]() -> std::unique_ptr<NoticeOutput> {
-        const bool first = outputsMade++ == 0;
-        if (first && hang == Hang::Loading)
-            gate->pass();
-        return std::make_unique<HangingOutput>(gate, first ? hang : Hang::Never, heard);
-    });
+    // Only the first engine hangs: one made afresh after it was given up on answers. Copies, not
+    // the test's members: a thread left behind runs on once the next test has begun.
+    auto made = std::make_shared<std::atomic<int>>(0);
+    setNoticeOutputForTesting(
+        [gate = gate, heard = heard, made, hang]() -> std::unique_ptr<NoticeOutput> {
+            const bool first = (*made)++ == 0;
+            if (first && hang == Hang::Loading)
+                gate->pass();
+            return std::make_unique<HangingOutput>(gate, first ? hang : Hang::Never, heard);
+        });
     popup = std::make_unique<AlertWidget>();
     tray = std::make_unique<QSystemTrayIcon>();
     center = std::make_unique<NoticeCenter>(&tables, QStringList{QStringLiteral("서리벌")},
@@ -279,8 +280,9 @@ void TestNoticeOutputThread::hangingEngineIsGivenUpAfterTheLimit()
 void TestNoticeOutputThread::waitingRequestsAreBounded()
 {
     LogCapture log;
-    setNoticeOutputForTesting(
-        [this] { return std::make_unique<HangingOutput>(gate, Hang::Speaking, heard); });
+    setNoticeOutputForTesting([gate = gate, heard = heard] {
+        return std::make_unique<HangingOutput>(gate, Hang::Speaking, heard);
+    });
     NoticeOutputThread sound;
     sound.speak(QStringLiteral("0"), 50);
     QVERIFY(gate->entered.tryAcquire(1, kEnteredWaitMs));
@@ -298,8 +300,9 @@ void TestNoticeOutputThread::waitingRequestsAreBounded()
 void TestNoticeOutputThread::endingDoesNotWaitForAHangingEngine()
 {
     LogCapture log;
-    setNoticeOutputForTesting(
-        [this] { return std::make_unique<HangingOutput>(gate, Hang::Speaking, heard); });
+    setNoticeOutputForTesting([gate = gate, heard = heard] {
+        return std::make_unique<HangingOutput>(gate, Hang::Speaking, heard);
+    });
     auto sound = std::make_unique<NoticeOutputThread>();
     sound->speak(kThirty, 50);
     QVERIFY(gate->entered.tryAcquire(1, kEnteredWaitMs));
@@ -332,7 +335,7 @@ class SlowReader : public NoticeOutput
 
 void TestNoticeOutputThread::utterancesAreReadOneAfterAnother()
 {
-    setNoticeOutputForTesting([this] { return std::make_unique<SlowReader>(heard); });
+    setNoticeOutputForTesting([heard = heard] { return std::make_unique<SlowReader>(heard); });
     NoticeOutputThread sound;
     const QStringList texts{kThirty, kTen, QStringLiteral("빵집 아르바이트가 시작되었습니다.")};
     for (const QString &text : texts)

@@ -169,9 +169,12 @@ void NoticeCenter::soundGaveUp(int parts)
         text = tr("음성 엔진이 응답하지 않아 이번 실행 동안 알림을 읽어 주지 않습니다.");
     else
         text = tr("소리 장치가 응답하지 않아 이번 실행 동안 알림음을 울리지 않습니다.");
-    const MessageBoxes::Request request{
-        QMessageBox::Warning, nullptr,         QStringLiteral("Orvane 타이머"),    text,
-        QMessageBox::Ok,      QMessageBox::Ok, tr("알림 창은 그대로 나타납니다."), false};
+    MessageBoxes::Request request;
+    request.icon = QMessageBox::Warning;
+    request.title = QStringLiteral("Orvane 타이머");
+    request.text = text;
+    request.details = tr("알림 창은 그대로 나타납니다.");
+    request.modal = false;
     // Said where it interrupts nothing; a box only where there is no tray to say it in.
     if (trayIcon && trayIcon->isVisible())
         MessageBoxes::balloon(trayIcon, request);
