@@ -182,7 +182,7 @@ void TestNoticeOutputThread::tickAt(quint32 second, int ms)
 {
     const qint64 epochMs = (kDay * kVeldeDaySeconds + second) * 1000 + ms;
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(epochMs, QTimeZone("Asia/Seoul"));
-    center->tick(now, second, now, 0);
+    center->tick(now, now, 0);
 }
 
 void TestNoticeOutputThread::popUpKeepsItsSecondWhileTheEngineHangs_data()

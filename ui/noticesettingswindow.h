@@ -68,10 +68,8 @@ class NoticeSettingsWindow : public QWidget
     QSlider *voiceVolume = nullptr;
     QPushButton *testButton = nullptr;
     QLabel *soundMissing = nullptr;
-    LeadRow jobLead;
-    LeadRow gateOpen;
-    LeadRow gateClose;
-    LeadRow dorrikMove;
+    // One per row of leadNoticeRows(), in its order.
+    QList<LeadRow> leadRows;
     QList<QCheckBox *> regionChecks;
     QCheckBox *rainCheck = nullptr;
     QCheckBox *thunderCheck = nullptr;
