@@ -3,6 +3,7 @@
 #include "components/noticeoutput.h"
 #include "components/noticeoutputthread.h"
 #include "data/noticesettings.h"
+#include "data/settingsstore.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "support/logcapture.h"
@@ -365,10 +366,11 @@ void TestNoticeOutputThread::systemEndSavesWhileTheVoiceHangs()
     QVERIFY(QFile::copy(QStringLiteral(TIMER_EXECUTABLE), path("bin/OrvaneTimer")));
     QVERIFY(QFile::copy(QStringLiteral(HANGING_SOUND_MODULE), path("bin/orvanesound.so")));
     {
-        QSettings ini(path("bin/OrvaneTimer.ini"), QSettings::IniFormat);
+        SettingsStore ini(path("bin/OrvaneTimer.ini"));
         NoticeChoices choices;
         choices.voice = true;
         writeNoticeChoices(ini, choices);
+        ini.save();
     }
 
     QProcess timer;
