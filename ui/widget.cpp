@@ -24,6 +24,7 @@
 #include "weather/regions.h"
 #include "weather/weatherwidget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -137,6 +138,8 @@ Widget::Widget()
     mainGrid->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
 
     setWindowIcon(QIcon(vitrel->GetAppIconPixmap(this)));
+    // Every other window of the program (pop-up, weather, settings, boxes) shows it too.
+    QApplication::setWindowIcon(windowIcon());
     setWindowTitle(QStringLiteral("Orvane 타이머 v%1").arg(QStringLiteral(ORVANE_VERSION)));
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
