@@ -1,6 +1,7 @@
 #include "data/settingkey.h"
 
 #include "data/logging.h"
+#include "data/plainfile.h"
 
 #include <QFile>
 #include <QSettings>
@@ -111,6 +112,13 @@ void saveSettingsFile(QSettings &settings)
     // Settings that belong nowhere were refused, with the reason, when they were opened.
     if (settings.fileName().isEmpty())
         return;
+    // A pipe put in the file's place would take the save, and the quit with it, for good.
+    if (!isPlainFileOrAbsent(settings.fileName())) {
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("%1 is no plain file - the choices of this run are not written")
+                   .arg(settings.fileName());
+        return;
+    }
     settings.sync();
     // status() keeps the first error met, so anything but NoError leaves this write in doubt:
     // the file is then written in place, which also covers a file that may be written but

@@ -2,6 +2,7 @@
 
 #include "data/datafolders.h"
 #include "data/logging.h"
+#include "data/plainfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,6 +65,16 @@ std::unique_ptr<QSettings> openSettings(const QString &path)
     // Never fall back to writing in place: a crash mid-write must not leave half a file.
     settings->setAtomicSyncRequired(true);
     return settings;
+}
+
+void closeSettings(QSettings *settings)
+{
+    if (settings && !settings->fileName().isEmpty() && !isPlainFileOrAbsent(settings->fileName())) {
+        // Deleting it would write the changes Qt still holds, onto the pipe.
+        qCDebug(lcSettings) << "left" << settings->fileName() << "unwritten at exit";
+        return;
+    }
+    delete settings;
 }
 
 StoredChoices readChoices(QSettings &settings)

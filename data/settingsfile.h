@@ -67,5 +67,10 @@ constexpr qint64 kSettingsFileLimit = 64 * 1024;
 // corrupt (defaults now, rewritten at exit) without being read; a pipe or device in its place
 // gives the defaults and keeps nothing. Never null.
 std::unique_ptr<QSettings> openSettings(const QString &path);
+// Ends `settings` at exit: deletes it, which writes what is still unwritten, unless its file has
+// become something other than a plain file (a pipe would hold the quit for good): then nothing
+// is written, which saveSettingsFile has logged, and the object is let go undeleted.
+void closeSettings(QSettings *settings);
+
 StoredChoices readChoices(QSettings &settings);
 void writeChoices(QSettings &settings, const StoredChoices &choices);

@@ -8,7 +8,7 @@ if [ "${1:-}" = "--only" ]; then
     packages=("$@")
 else
     packages=(build-essential cmake pkg-config qt6-base-dev
-          qt6-translations-l10n liblua5.1-0-dev fonts-nanum tzdata desktop-file-utils appstream
+          qt6-translations-l10n liblua5.1-0-dev fonts-nanum tzdata desktop-file-utils libglib2.0-bin appstream
           python3-icalendar
           clang libclang-rt-14-dev clang-format
           qt6-multimedia-dev qt6-speech-dev

@@ -170,7 +170,7 @@ Widget::~Widget()
     saveSettings();
     delete vitrel;
     delete weatherModel;
-    delete settings;
+    closeSettings(settings);
     delete httpInformation;
     // Top-level windows without parent: they must not outlive the window that drives them.
     delete alertPopup;
