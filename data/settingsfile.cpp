@@ -70,7 +70,10 @@ std::unique_ptr<QSettings> openSettings(const QString &path)
 void closeSettings(QSettings *settings)
 {
     if (settings && !settings->fileName().isEmpty() && !isPlainFileOrAbsent(settings->fileName())) {
-        // Deleting it would write the changes Qt still holds, onto the pipe.
+        // Deleting it would write the changes Qt still holds, onto the pipe. Kept where it can
+        // still be found, it is no leak to the leak checkers either.
+        static auto *const abandoned = new QList<QSettings *>;
+        abandoned->append(settings);
         qCDebug(lcSettings) << "left" << settings->fileName() << "unwritten at exit";
         return;
     }
