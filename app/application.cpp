@@ -85,6 +85,8 @@ int runTimer(QApplication &app)
     if (!window.startupOk)
         return 0;
     addAutostartToTray(window);
+    // The next session's timer must not find this one's lock.
+    quitOnSessionEnd(&window, [&instance] { instance.release(); });
     QObject::connect(&instance, &SingleInstance::showRequested, &window,
                      [&window] { bringToFront(window); });
     window.show();
