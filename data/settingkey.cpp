@@ -115,7 +115,7 @@ void saveSettingsFile(QSettings &settings)
     // A pipe put in the file's place would take the save, and the quit with it, for good.
     if (!isPlainFileOrAbsent(settings.fileName())) {
         qCWarning(lcSettings).noquote()
-            << QStringLiteral("%1 is no plain file - the choices of this run are not written")
+            << QStringLiteral("cannot write %1 (no plain file) - the choices of this run are lost")
                    .arg(settings.fileName());
         return;
     }

@@ -134,7 +134,7 @@ class PlainFileTest : public QObject
             writeChoices(*settings, choices);
             closeSettings(settings.release());
         }
-        QVERIFY2(log.lines.join(QLatin1Char('\n')).contains(QLatin1String("is no plain file")),
+        QVERIFY2(log.lines.join(QLatin1Char('\n')).contains(QLatin1String("(no plain file)")),
                  qPrintable(log.lines.join(QLatin1Char('\n'))));
         // The pipe is left as it is.
         QVERIFY(!QFileInfo(ini).isFile() && QFileInfo::exists(ini));
