@@ -2,7 +2,9 @@
 
 #include "components/noticeoutput.h"
 #include "components/orvaneweather.h"
+#include "components/remotenotices.h"
 #include "data/settingkey.h"
+#include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "ui/alertwidget.h"
 #include "ui/noticesettingswindow.h"
@@ -32,8 +34,13 @@ NoticeCenter::NoticeCenter(const ScheduleTables *tables, const QStringList &regi
     : QObject(parent), tables(tables), regionNames(regionNames), popup(popup), trayIcon(trayIcon),
       settings(settings)
 {
-    if (settings)
+    if (settings) {
         current = readNoticeChoices(*settings);
+        remote = readRemoteChoices(*settings);
+        if (remote.hasAddress())
+            keepToOwner(settings->fileName());
+    }
+    startRemoteDelivery();
     weatherType = [this](int regionId, qint64 slotStart) {
         return weatherTypeAt(regionId, slotStart);
     };
@@ -77,6 +84,8 @@ void NoticeCenter::tick(const QDateTime &realTime, quint32 gameSeconds, const QD
     moment.weatherNow = systemNow;
     const NoticeData data = dataFor(jobIndex);
     const qint64 nowMs = systemNow.toMSecsSinceEpoch();
+    tickTime = realTime;
+    tickGameSeconds = gameSeconds;
 
     show(noticesAt(moment, data, current), nowMs);
     // Once a second is enough for a countdown in whole seconds.
@@ -134,6 +143,9 @@ void NoticeCenter::show(const QList<Notice> &due, qint64 nowMs)
     // Notices that come together are one chime and one spoken sentence after the other.
     if (!fresh.isEmpty())
         sound(joinedTexts(fresh, QStringLiteral(" ")));
+    // Sent in the background, after the pop-up is up.
+    if (delivery && !fresh.isEmpty())
+        delivery->send(remoteNoticeOf(fresh, remote.kinds, tickTime, tickGameSeconds));
 }
 
 void NoticeCenter::sound(const QString &spoken)
@@ -205,14 +217,54 @@ void NoticeCenter::setChoices(const NoticeChoices &choices)
         return;
     current = choices;
     forgetNextNotice();
+    save([this](QSettings &file) { writeNoticeChoices(file, current); });
+}
+
+void NoticeCenter::setRemoteChoices(const RemoteChoices &choices)
+{
+    if (choices == remote)
+        return;
+    remote = choices;
+    startRemoteDelivery();
+    save([this](QSettings &file) { writeRemoteChoices(file, remote); });
+}
+
+void NoticeCenter::save(const std::function<void(QSettings &)> &write)
+{
     if (!settings)
         return;
     // A file the toolkit could not read is replaced, as the main settings are on exit.
     settings->allKeys();
     if (settings->status() == QSettings::FormatError)
         settings->clear();
-    writeNoticeChoices(*settings, current);
+    write(*settings);
     saveSettingsFile(*settings);
+    if (remote.hasAddress())
+        keepToOwner(settings->fileName());
+}
+
+void NoticeCenter::startRemoteDelivery()
+{
+    if (!delivery && !remote.hasAddress())
+        return;
+    if (!delivery)
+        delivery = std::make_unique<RemoteNotices>();
+    delivery->setDestinations(remote);
+}
+
+void NoticeCenter::sendRemoteTest(const RemoteChoices &choices)
+{
+    if (!delivery)
+        delivery = std::make_unique<RemoteNotices>();
+    // Before the first tick, the computer's own clock tells the time.
+    const QDateTime now = tickTime.isValid() ? tickTime : Clock::now();
+    const quint32 gameSeconds = tickTime.isValid() ? tickGameSeconds : secondsIntoVeldeDay(now);
+    QPointer<NoticeSettingsWindow> asked = window;
+    delivery->sendTest(choices, remoteTestNotice(now, gameSeconds),
+                       [asked](const QList<RemoteOutcome> &outcomes) {
+                           if (asked)
+                               asked->showRemoteOutcomes(outcomes);
+                       });
 }
 
 void NoticeCenter::showSettingsWindow()
@@ -221,8 +273,13 @@ void NoticeCenter::showSettingsWindow()
         window = new NoticeSettingsWindow(regionNames);
         connect(window, &NoticeSettingsWindow::choicesChanged, this, &NoticeCenter::setChoices);
         connect(window, &NoticeSettingsWindow::testRequested, this, &NoticeCenter::playTest);
+        connect(window, &NoticeSettingsWindow::remoteChoicesChanged, this,
+                &NoticeCenter::setRemoteChoices);
+        connect(window, &NoticeSettingsWindow::remoteTestRequested, this,
+                &NoticeCenter::sendRemoteTest);
     }
     window->setChoices(current);
+    window->setRemoteChoices(remote);
     window->show();
     window->raise();
     window->activateWindow();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/noticesettings.h"
+#include "data/remotesettings.h"
 #include "data/scheduletables.h"
 #include "engine/notices.h"
 
@@ -17,11 +18,13 @@ class AlertWidget;
 class COrvaneWeather;
 class NoticeOutput;
 class NoticeSettingsWindow;
+class RemoteNotices;
 class QSettings;
 class QSystemTrayIcon;
 
 // Gives the player every notice that falls due, each once: in the pop-up (notices due together
-// are shown together and none is cut short by another's repeat), as a chime and read aloud. Keeps
+// are shown together and none is cut short by another's repeat), as a chime and read aloud, and
+// to the chat and phone destinations the player set up. Keeps
 // the tray icon's tooltip on the next notice coming, and owns the notice settings window.
 class NoticeCenter : public QObject
 {
@@ -43,6 +46,10 @@ class NoticeCenter : public QObject
     const NoticeChoices &choices() const { return current; }
     // Takes effect at the next tick and is saved at once.
     void setChoices(const NoticeChoices &choices);
+
+    const RemoteChoices &remoteChoices() const { return remote; }
+    // Takes effect at once and is saved at once, in a file then readable by the player alone.
+    void setRemoteChoices(const RemoteChoices &choices);
 
     // The schedule or the climates were read again: weather and the next notice are looked up
     // afresh.
@@ -72,6 +79,10 @@ class NoticeCenter : public QObject
     void forgetNextNotice();
     void refreshToolTip(const NoticeMoment &moment, const NoticeData &data);
     void playTest();
+    // Sets the rows `write` sets and saves the file, kept to the player when it holds an address.
+    void save(const std::function<void(QSettings &)> &write);
+    void startRemoteDelivery();
+    void sendRemoteTest(const RemoteChoices &choices);
 
     const ScheduleTables *tables;
     QStringList regionNames;
@@ -84,6 +95,12 @@ class NoticeCenter : public QObject
     // Made when the first chime or voice is asked for, so a silent timer never loads audio.
     std::unique_ptr<NoticeOutput> output;
     QList<OnScreen> onScreen;
+    RemoteChoices remote;
+    // Made once a destination is set, so a timer that sends nothing loads no network.
+    std::unique_ptr<RemoteNotices> delivery;
+    // The tick's own instant, as the remote notices tell it.
+    QDateTime tickTime;
+    quint32 tickGameSeconds = 0;
     // The latest notices given, so a notice repeated over its seconds is heard once.
     QList<Notice> given;
     qint64 toolTipSecond = -1;

@@ -1,10 +1,13 @@
 #include "ui/noticesettingswindow.h"
 
+#include "components/remotenotices.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -52,10 +55,12 @@ NoticeSettingsWindow::NoticeSettingsWindow(const QStringList &regionNames, QWidg
     layout->addWidget(buildSoundGroup());
     layout->addWidget(buildExtraGroup());
     layout->addWidget(buildWeatherGroup(regionNames));
+    layout->addWidget(buildRemoteGroup());
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setChoices(NoticeChoices());
+    setRemoteChoices(RemoteChoices());
 }
 
 QGroupBox *NoticeSettingsWindow::buildSoundGroup()
@@ -158,6 +163,141 @@ QGroupBox *NoticeSettingsWindow::buildWeatherGroup(const QStringList &regionName
     connect(weatherLead, &QSpinBox::valueChanged, this, &NoticeSettingsWindow::changed);
     layout->addLayout(kinds);
     return group;
+}
+
+QGroupBox *NoticeSettingsWindow::buildRemoteGroup()
+{
+    auto *group = named(new QGroupBox(QStringLiteral("원격 알림")), "remoteGroup");
+    auto addressEdit = [this](const char *name, const QString &accessibleName,
+                              const QString &example) {
+        auto *edit = named(new QLineEdit, name);
+        edit->setAccessibleName(accessibleName);
+        edit->setPlaceholderText(example);
+        edit->setMinimumWidth(320);
+        // An address is all it takes to post in the channel: shown only while it is edited.
+        edit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+        connect(edit, &QLineEdit::editingFinished, this,
+                &NoticeSettingsWindow::remoteAddressEdited);
+        connect(edit, &QLineEdit::textChanged, this,
+                [this] { remoteTestButton->setEnabled(typedRemoteChoices().hasAddress()); });
+        return edit;
+    };
+    discordEdit = addressEdit("discordUrlEdit", QStringLiteral("Discord 웹훅 주소"),
+                              QStringLiteral("https://discord.com/api/webhooks/…"));
+    ntfyEdit = addressEdit("ntfyUrlEdit", QStringLiteral("ntfy 주제 주소"),
+                           QStringLiteral("https://ntfy.sh/내-주제"));
+    webhookEdit =
+        addressEdit("webhookUrlEdit", QStringLiteral("웹훅 주소"), QStringLiteral("https://…"));
+    remoteSpecifiedCheck =
+        named(new QCheckBox(QStringLiteral("기본 알림")), "remoteSpecifiedCheck");
+    remoteLeadCheck = named(new QCheckBox(QStringLiteral("추가 알림")), "remoteLeadCheck");
+    remoteWeatherCheck = named(new QCheckBox(QStringLiteral("날씨 알림")), "remoteWeatherCheck");
+    remoteTestButton = named(new QPushButton(QStringLiteral("보내 보기")), "remoteTestButton");
+    remoteTestButton->setToolTip(QStringLiteral("적어 둔 주소마다 시험 알림을 지금 보냅니다."));
+    remoteStatus = named(new QLabel, "remoteStatusLabel");
+    remoteStatus->setWordWrap(true);
+    remoteStatus->setTextFormat(Qt::PlainText);
+
+    auto *grid = new QGridLayout(group);
+    grid->addWidget(new QLabel(QStringLiteral("Discord 웹훅")), 0, 0);
+    grid->addWidget(discordEdit, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("ntfy 주제")), 1, 0);
+    grid->addWidget(ntfyEdit, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("웹훅")), 2, 0);
+    grid->addWidget(webhookEdit, 2, 1);
+    auto *kinds = new QHBoxLayout;
+    for (QCheckBox *check : {remoteSpecifiedCheck, remoteLeadCheck, remoteWeatherCheck}) {
+        kinds->addWidget(check);
+        connect(check, &QCheckBox::toggled, this, &NoticeSettingsWindow::remoteKindsToggled);
+    }
+    kinds->addStretch();
+    grid->addWidget(new QLabel(QStringLiteral("보낼 알림")), 3, 0);
+    grid->addLayout(kinds, 3, 1);
+    auto *outcome = new QHBoxLayout;
+    outcome->addWidget(remoteStatus, 1);
+    outcome->addWidget(remoteTestButton, 0, Qt::AlignTop);
+    grid->addLayout(outcome, 4, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    connect(remoteTestButton, &QPushButton::clicked, this, [this] {
+        remoteStatus->setText(QStringLiteral("보내는 중…"));
+        remoteTestButton->setEnabled(false);
+        Q_EMIT remoteTestRequested(typedRemoteChoices());
+    });
+    return group;
+}
+
+void NoticeSettingsWindow::setRemoteChoices(const RemoteChoices &c)
+{
+    filling = true;
+    remoteTaken = c;
+    discordEdit->setText(c.discordUrl);
+    ntfyEdit->setText(c.ntfyUrl);
+    webhookEdit->setText(c.webhookUrl);
+    remoteSpecifiedCheck->setChecked(c.kinds & RemoteSpecified);
+    remoteLeadCheck->setChecked(c.kinds & RemoteLead);
+    remoteWeatherCheck->setChecked(c.kinds & RemoteWeather);
+    remoteTestButton->setEnabled(c.hasAddress());
+    filling = false;
+}
+
+RemoteChoices NoticeSettingsWindow::typedRemoteChoices() const
+{
+    RemoteChoices c;
+    c.discordUrl = discordEdit->text().trimmed();
+    c.ntfyUrl = ntfyEdit->text().trimmed();
+    c.webhookUrl = webhookEdit->text().trimmed();
+    c.kinds = (remoteSpecifiedCheck->isChecked() ? RemoteSpecified : 0) |
+              (remoteLeadCheck->isChecked() ? RemoteLead : 0) |
+              (remoteWeatherCheck->isChecked() ? RemoteWeather : 0);
+    return c;
+}
+
+RemoteChoices NoticeSettingsWindow::remoteChoices() const
+{
+    RemoteChoices c = remoteTaken;
+    c.kinds = typedRemoteChoices().kinds;
+    return c;
+}
+
+void NoticeSettingsWindow::remoteAddressEdited()
+{
+    if (filling)
+        return;
+    const RemoteChoices typed = typedRemoteChoices();
+    RemoteChoices taken = remoteChoices();
+    QStringList problems;
+    for (RemoteTarget target : kRemoteTargets) {
+        const QString address = remoteAddress(typed, target);
+        const QString problem = remoteAddressProblem(address);
+        if (!problem.isEmpty()) {
+            problems.append(QStringLiteral("%1: %2").arg(remoteTargetName(target), problem));
+            continue;
+        }
+        remoteAddress(taken, target) = address;
+    }
+    remoteStatus->setText(problems.join(QLatin1Char('\n')));
+    if (taken == remoteChoices())
+        return;
+    remoteTaken = taken;
+    Q_EMIT remoteChoicesChanged(remoteChoices());
+}
+
+void NoticeSettingsWindow::remoteKindsToggled()
+{
+    if (filling)
+        return;
+    Q_EMIT remoteChoicesChanged(remoteChoices());
+}
+
+void NoticeSettingsWindow::showRemoteOutcomes(const QList<RemoteOutcome> &outcomes)
+{
+    QStringList lines;
+    for (const RemoteOutcome &outcome : outcomes)
+        lines.append(QStringLiteral("%1: %2").arg(remoteTargetName(outcome.target), outcome.text));
+    if (lines.isEmpty())
+        lines.append(QStringLiteral("보낼 주소가 없습니다."));
+    remoteStatus->setText(lines.join(QLatin1Char('\n')));
+    remoteTestButton->setEnabled(typedRemoteChoices().hasAddress());
 }
 
 void NoticeSettingsWindow::setChoices(const NoticeChoices &c)
