@@ -1,6 +1,7 @@
 #include "app/autostart.h"
 
 #include "data/logging.h"
+#include "data/plainfile.h"
 #include "ui/messageboxes.h"
 
 #include <QAction>
@@ -143,7 +144,7 @@ bool isAutostartEnabled()
 #else
     QFile entry(entryPath());
     // An entry is a few lines; anything larger, or no plain file, is none of ours.
-    if (!QFileInfo(entry).isFile() || !entry.open(QIODevice::ReadOnly))
+    if (!openPlainFile(entry))
         return false;
     const QString text = QString::fromUtf8(entry.read(64 * 1024));
     // A desktop switches an entry off without removing it.

@@ -1,6 +1,7 @@
 #include "app/singleinstance.h"
 
 #include "data/logging.h"
+#include "data/plainfile.h"
 #include "ui/messageboxes.h"
 
 #include <QCoreApplication>
@@ -153,7 +154,7 @@ LockOwner judgeLockOwner(const QString &lockPath, qint64 &pid, QString &why)
 {
     pid = 0;
     QFile file(lockPath);
-    if (!QFileInfo(lockPath).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!openPlainFile(file)) {
         why = QStringLiteral("the lock cannot be read");
         return LockOwner::Unconfirmed;
     }
