@@ -230,28 +230,6 @@ QString &remoteAddress(RemoteChoices &choices, RemoteTarget target)
     return choices.*kAddressOf[indexOf(target)];
 }
 
-QString remoteKindKey(NoticeKind kind)
-{
-    // Named as the agenda names the event a notice announces.
-    switch (kind) {
-    case NoticeKind::Transformation30:
-    case NoticeKind::Transformation10:
-        return agendaKindKey(AgendaKind::Transformation);
-    case NoticeKind::JobStart:
-    case NoticeKind::JobLead:
-        return agendaKindKey(AgendaKind::JobStarts);
-    case NoticeKind::GateOpenLead:
-        return agendaKindKey(AgendaKind::MoongateOpens);
-    case NoticeKind::GateCloseLead:
-        return agendaKindKey(AgendaKind::MoongateCloses);
-    case NoticeKind::DorrikLead:
-        return agendaKindKey(AgendaKind::DorrikMoves);
-    case NoticeKind::Weather:
-        return QStringLiteral("weather");
-    }
-    return QString();
-}
-
 RemoteKind remoteKindOf(NoticeKind kind)
 {
     switch (kind) {
@@ -280,7 +258,7 @@ RemoteNotice remoteNoticeOf(const QList<Notice> &due, int kinds, const QDateTime
         if (!(kinds & remoteKindOf(n.kind)))
             continue;
         notice.lines.append(n.text);
-        notice.kinds.append(remoteKindKey(n.kind));
+        notice.kinds.append(noticeKindKey(n.kind));
     }
     return notice;
 }

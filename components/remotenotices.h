@@ -38,8 +38,6 @@ struct RemoteNotice {
     quint32 gameSeconds = 0; // Velde time then
 };
 
-// A notice's kind key, as the agenda names the event it announces; "weather" for weather.
-QString remoteKindKey(NoticeKind kind);
 // Which of the player's remote choices a notice belongs to.
 RemoteKind remoteKindOf(NoticeKind kind);
 // The notices of `due` whose kind is among `kinds` (RemoteKind flags), as one message; without

@@ -58,6 +58,8 @@ class TestNoticeCenter : public QObject
     void eachNoticeIsHeardOnce();
     void noticesDueTogetherAreOneChimeAndOneSentence();
     void nothingChosenStaysSilent();
+    void lateTicksCatchUp_data();
+    void lateTicksCatchUp();
     void weatherAlertReachesThePlayer();
     void toolTipNamesTheNextNotice_data();
     void toolTipNamesTheNextNotice();
@@ -127,7 +129,7 @@ void TestNoticeCenter::tickAt(quint32 second, int ms, int jobIndex, qint64 dayOf
 {
     const qint64 epochMs = ((kDay + dayOffset) * kVeldeDaySeconds + second) * 1000 + ms;
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(epochMs, QTimeZone("Asia/Seoul"));
-    center->tick(now, second, now, jobIndex);
+    center->tick(now, now, jobIndex);
 }
 
 void TestNoticeCenter::tickThrough(quint32 first, quint32 last, int jobIndex)
@@ -206,6 +208,55 @@ void TestNoticeCenter::nothingChosenStaysSilent()
     QCOMPARE(shown, QStringList({QString(), kThirty, kTen,
                                  QStringLiteral("빵집 아르바이트가 시작되었습니다.")}));
     QCOMPARE(outputsMade, 0);
+}
+
+void TestNoticeCenter::lateTicksCatchUp_data()
+{
+    QTest::addColumn<QList<int>>("ticks");
+    QTest::addColumn<QStringList>("spoken");
+    QTest::addColumn<QString>("dropped");
+
+    const QString both = kThirty + QLatin1Char(' ') + kTen;
+    QTest::newRow("in time") << QList<int>{494, 495, 496, 497} << QStringList{kThirty} << QString();
+    QTest::newRow("a tick skipped over the notice's seconds")
+        << QList<int>{494, 497, 498} << QStringList{kThirty} << QString();
+    QTest::newRow("a stall over two notices gives both, in order")
+        << QList<int>{490, 530} << QStringList{both} << QString();
+    QTest::newRow("a stall of two minutes still gives them")
+        << QList<int>{494, 615} << QStringList{both} << QString();
+    QTest::newRow("past two minutes the older one is dropped")
+        << QList<int>{494, 617} << QStringList{kTen} << kThirty;
+    QTest::newRow("a night asleep brings nothing of it")
+        << QList<int>{494, 494 + 8 * 3600} << QStringList() << kTen;
+    QTest::newRow("a clock put back does not repeat them")
+        << QList<int>{494, 530, 480, 490, 530, 531} << QStringList{both} << QString();
+    QTest::newRow("a clock put back a day gives the next day's")
+        << QList<int>{494, 497, 497 - 2160 - 5, 497 - 2160} << QStringList{kThirty, kThirty}
+        << QString();
+}
+
+void TestNoticeCenter::lateTicksCatchUp()
+{
+    QFETCH(QList<int>, ticks);
+    QFETCH(QStringList, spoken);
+    QFETCH(QString, dropped);
+
+    NoticeChoices choices;
+    choices.voice = true;
+    center->setChoices(choices);
+    LogCapture log;
+    for (int second : std::as_const(ticks)) {
+        const int day = second < 0 ? -1 : 0;
+        tickAt(quint32(second - day * int(kVeldeDaySeconds)), 0, 0, day);
+    }
+    QCOMPARE(heard->spoken, spoken);
+    const QStringList warned = log.lines.filter(QStringLiteral("orvane.notices"));
+    if (dropped.isEmpty()) {
+        QCOMPARE(warned, QStringList());
+    } else {
+        QCOMPARE(warned.size(), 1);
+        QVERIFY2(warned.first().contains(dropped), qPrintable(warned.first()));
+    }
 }
 
 void TestNoticeCenter::weatherAlertReachesThePlayer()

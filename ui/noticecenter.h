@@ -38,10 +38,11 @@ class NoticeCenter : public QObject
                  QSystemTrayIcon *trayIcon, QSettings *settings, QObject *parent = nullptr);
     ~NoticeCenter() override;
 
-    // One refresh tick: realTime and gameSeconds as the rows use them, systemNow the computer's
-    // own clock (the weather's), jobIndex the job selector's index.
-    void tick(const QDateTime &realTime, quint32 gameSeconds, const QDateTime &systemNow,
-              int jobIndex);
+    // One refresh tick: realTime as the rows use it, systemNow the computer's own clock (the
+    // weather's), jobIndex the job selector's index. Gives every notice that fell due since the
+    // previous tick, up to kCatchUpSeconds back; older ones are dropped with a log line, so a
+    // computer waking from sleep does not bring a flood.
+    void tick(const QDateTime &realTime, const QDateTime &systemNow, int jobIndex);
 
     const NoticeChoices &choices() const { return current; }
     // Takes effect at the next tick and is saved at once.
@@ -63,6 +64,8 @@ class NoticeCenter : public QObject
 
     // How long a notice stays fully visible, as the pop-up holds it.
     static constexpr qint64 kHoldMs = 8000;
+    // How far back a late tick still gives what it missed.
+    static constexpr int kCatchUpSeconds = 120;
 
   private:
     struct OnScreen {
@@ -73,6 +76,9 @@ class NoticeCenter : public QObject
     NoticeData dataFor(int jobIndex) const;
     int weatherTypeAt(int regionId, qint64 slotStart);
     bool wasGiven(const Notice &notice) const;
+    // The notices due since the previous tick, and a log line for those too old to give.
+    QList<Notice> dueSincePreviousTick(const NoticeMoment &moment, const NoticeData &data);
+    QList<Notice> rememberDueNow(const QList<Notice> &due, int jobIndex);
     void show(const QList<Notice> &due, qint64 nowMs);
     // The chime and `spoken` read aloud, as the player chose them.
     void sound(const QString &spoken);
@@ -104,6 +110,15 @@ class NoticeCenter : public QObject
     // The latest notices given, so a notice repeated over its seconds is heard once.
     QList<Notice> given;
     qint64 toolTipSecond = -1;
+    // The corrected clock's second of the previous tick.
+    qint64 previousTickSecond = 0;
+    bool ticked = false;
+    // What the previous tick found due, for the next tick in the same second.
+    struct DueNow {
+        bool valid = false;
+        int jobIndex = -1;
+        QList<Notice> notices;
+    } dueNow;
     // The next notice as last looked up; it stands until it falls due, the job or the choices
     // change, or either clock jumps.
     struct NextNotice {

@@ -1,6 +1,7 @@
 #include "ui/noticesettingswindow.h"
 
 #include "components/remotenotices.h"
+#include "engine/notices.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -108,14 +109,12 @@ NoticeSettingsWindow::LeadRow NoticeSettingsWindow::leadRow(const QString &text,
 QGroupBox *NoticeSettingsWindow::buildExtraGroup()
 {
     auto *group = named(new QGroupBox(QStringLiteral("추가 알림")), "extraGroup");
-    jobLead = leadRow(QStringLiteral("아르바이트 시작"), "jobLead", kMaxLeadMinutes);
-    gateOpen = leadRow(QStringLiteral("문게이트 열림"), "gateOpen", kMaxLeadMinutes);
-    gateClose = leadRow(QStringLiteral("문게이트 닫힘"), "gateClose", kMaxLeadMinutes);
-    dorrikMove = leadRow(QStringLiteral("Dorrik 이동"), "dorrikMove", kMaxLeadMinutes);
+    for (const LeadNoticeRow &notice : leadNoticeRows())
+        leadRows.append(leadRow(QString::fromUtf8(notice.label), notice.name, kMaxLeadMinutes));
 
     auto *grid = new QGridLayout(group);
     int row = 0;
-    for (const LeadRow &lead : {jobLead, gateOpen, gateClose, dorrikMove}) {
+    for (const LeadRow &lead : std::as_const(leadRows)) {
         grid->addWidget(lead.check, row, 0);
         grid->addWidget(lead.minutes, row, 1);
         ++row;
@@ -307,13 +306,10 @@ void NoticeSettingsWindow::setChoices(const NoticeChoices &c)
     chimeVolume->setValue(c.chimeVolume);
     voiceCheck->setChecked(c.voice);
     voiceVolume->setValue(c.voiceVolume);
-    const std::pair<LeadRow *, const LeadNotice *> leads[] = {{&jobLead, &c.jobLead},
-                                                              {&gateOpen, &c.gateOpen},
-                                                              {&gateClose, &c.gateClose},
-                                                              {&dorrikMove, &c.dorrikMove}};
-    for (const auto &[row, lead] : leads) {
-        row->check->setChecked(lead->on);
-        row->minutes->setValue(lead->minutes);
+    for (int i = 0; i < leadRows.size(); ++i) {
+        const LeadNotice &lead = c.*leadNoticeRows()[i].choice;
+        leadRows[i].check->setChecked(lead.on);
+        leadRows[i].minutes->setValue(lead.minutes);
     }
     for (int i = 0; i < regionChecks.size(); ++i)
         regionChecks[i]->setChecked(c.weatherRegions.contains(i + 1));
@@ -332,10 +328,9 @@ NoticeChoices NoticeSettingsWindow::choices() const
     c.chimeVolume = chimeVolume->value();
     c.voice = voiceCheck->isChecked();
     c.voiceVolume = voiceVolume->value();
-    c.jobLead = {jobLead.check->isChecked(), jobLead.minutes->value()};
-    c.gateOpen = {gateOpen.check->isChecked(), gateOpen.minutes->value()};
-    c.gateClose = {gateClose.check->isChecked(), gateClose.minutes->value()};
-    c.dorrikMove = {dorrikMove.check->isChecked(), dorrikMove.minutes->value()};
+    for (int i = 0; i < leadRows.size(); ++i)
+        c.*leadNoticeRows()[i].choice = {leadRows[i].check->isChecked(),
+                                         leadRows[i].minutes->value()};
     for (int i = 0; i < regionChecks.size(); ++i) {
         if (regionChecks[i]->isChecked())
             c.weatherRegions.append(i + 1);
@@ -360,6 +355,6 @@ void NoticeSettingsWindow::updateEnabled()
     chimeVolume->setEnabled(chimeCheck->isChecked());
     voiceVolume->setEnabled(voiceCheck->isChecked());
     testButton->setEnabled(chimeCheck->isChecked() || voiceCheck->isChecked());
-    for (const LeadRow &lead : {jobLead, gateOpen, gateClose, dorrikMove})
+    for (const LeadRow &lead : std::as_const(leadRows))
         lead.minutes->setEnabled(lead.check->isChecked());
 }

@@ -65,10 +65,8 @@ class NoticeSettingsWindow : public QWidget
     QCheckBox *voiceCheck = nullptr;
     QSlider *voiceVolume = nullptr;
     QPushButton *testButton = nullptr;
-    LeadRow jobLead;
-    LeadRow gateOpen;
-    LeadRow gateClose;
-    LeadRow dorrikMove;
+    // One per row of leadNoticeRows(), in its order.
+    QList<LeadRow> leadRows;
     QList<QCheckBox *> regionChecks;
     QCheckBox *rainCheck = nullptr;
     QCheckBox *thunderCheck = nullptr;
