@@ -3,15 +3,17 @@
 #include "app/application.h"
 #include "data/plainfile.h"
 #include "data/settingsfile.h"
+#include "data/settingsstore.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/watchdog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -121,18 +123,18 @@ class PlainFileTest : public QObject
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("[global]\narbeit=3\n");
         }
-        std::unique_ptr<QSettings> settings = openSettings(ini);
-        QCOMPARE(readChoices(*settings).arbeit, 3);
+        auto store = std::make_unique<SettingsStore>(ini);
+        QCOMPARE(store->value(GlobalKeys::arbeit), 3);
         QVERIFY(QFile::remove(ini));
         QVERIFY(makePipe(ini));
 
         LogCapture log;
         {
             Watchdog watchdog(kWatchMs, kAnyGrowth);
-            StoredChoices choices;
-            choices.arbeit = 5;
-            writeChoices(*settings, choices);
-            closeSettings(settings.release());
+            store->setValue(GlobalKeys::arbeit, 5);
+            store->save();
+            // As at the quit: what is still unwritten would be written now.
+            store.reset();
         }
         QVERIFY2(log.lines.join(QLatin1Char('\n')).contains(QLatin1String("(no plain file)")),
                  qPrintable(log.lines.join(QLatin1Char('\n'))));
