@@ -3,7 +3,9 @@
 #include "data/logging.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QObject>
+#include <QSessionManager>
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
@@ -63,5 +65,24 @@ void quitOnEndSignals(QObject *owner)
     QObject::connect(owner, &QObject::destroyed, restore);
 #else
     Q_UNUSED(owner)
+#endif
+}
+
+void quitOnSessionEnd(QObject *owner, std::function<void()> beforeQuit)
+{
+#if defined(Q_OS_WIN) && QT_CONFIG(sessionmanager)
+    // Windows asks with WM_QUERYENDSESSION, which Qt passes on as commitDataRequest; a program
+    // that shows a question there keeps the log-off waiting.
+    QObject::connect(
+        qGuiApp, &QGuiApplication::commitDataRequest, owner,
+        [beforeQuit](QSessionManager &) {
+            qCDebug(lcInstance, "the session ends");
+            beforeQuit();
+            QCoreApplication::exit(0);
+        },
+        Qt::DirectConnection);
+#else
+    Q_UNUSED(owner)
+    Q_UNUSED(beforeQuit)
 #endif
 }

@@ -10,6 +10,7 @@ else
     packages=(build-essential cmake pkg-config qt6-base-dev
           qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools # lupdate, lrelease
           qt6-translations-l10n liblua5.1-0-dev fonts-nanum tzdata desktop-file-utils appstream
+          libglib2.0-bin # gio launches the autostart entry in its test
           python3-icalendar
           libxcb1-dev xvfb xauth xdotool # the desktop-wide keys, pressed on a real X server
           clang libclang-rt-14-dev clang-format
