@@ -1,16 +1,13 @@
 #pragma once
 
+#include "app/commandline.h"
+
 #include <QByteArray>
 #include <QStringList>
 
-// The command line for scripts and chat bots: `OrvaneTimer --agenda [--hours N]
-// [--format text|json|ics] [--at "YYYY-MM-DD HH:MM:SS"] [--reminder M]` prints the agenda for the
-// Sequence.lua of the working directory and ends; `--help` explains. It never opens a window,
-// needs no display and never writes the settings file.
-
-// True when the arguments name one of the command line's own options, so the program answers
-// on the terminal instead of starting the timer. Other arguments go to the toolkit unchanged.
-bool isCommandLineRequest(const QStringList &arguments);
+// Answering the command line: `OrvaneTimer --agenda` prints the agenda for the Sequence.lua the
+// timer window would read and ends; --version and --help answer; a mistake is refused. None of
+// them opens a window, needs a display or writes a file.
 
 struct CommandResult {
     int status = 0; // 0 done, 1 the schedule file failed, 2 bad arguments
@@ -18,9 +15,11 @@ struct CommandResult {
     QByteArray err;
 };
 
-// arguments[0] is the program's name. Reads the clock through Clock::now() and the chosen job
-// from the settings file, read only.
-CommandResult runAgendaCommand(const QStringList &arguments);
+// Reads the clock through Clock::now() and the chosen job from the settings file, read only.
+CommandResult runAgendaCommand(const AgendaRequest &request);
 
-// Parses the command line of a QCoreApplication, prints and returns the exit status.
+// What `line` prints, and its exit status.
+CommandResult answerCommandLine(const CommandLine &line);
+
+// Parses the command line of a QCoreApplication, prints the answer and returns the exit status.
 int runCommandLine(const QStringList &arguments);

@@ -8,6 +8,6 @@ class QApplication;
 void prepareApplication(QApplication &app);
 
 // Builds the main window and runs the event loop. A second start of the same player's timer
-// brings the first one's window to the front and returns 0 at once; a failed start returns 0
-// without showing anything or entering the loop.
+// brings the first one's window to the front and returns 0 at once; a start that fails on a data
+// file returns 1 after its message box, without showing the window or entering the loop.
 int runTimer(QApplication &app);

@@ -1,6 +1,7 @@
 #include "app/autostart.h"
 
 #include "data/logging.h"
+#include "data/plainfile.h"
 #include "ui/messageboxes.h"
 
 #include <QAction>
@@ -8,11 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QSaveFile>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace
 {
@@ -41,6 +46,29 @@ QString entryString(QString value)
     value.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
     value.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
     return value;
+}
+
+bool hasControlCharacter(const QString &value)
+{
+    return std::any_of(value.begin(), value.end(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// The value of `key` in the [Desktop Entry] group of the entry's text; null when absent.
+QString entryValue(const QString &text, QLatin1String key)
+{
+    bool inEntry = false;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1Char('['))) {
+            inEntry = line.trimmed() == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (inEntry && equals > 0 && line.left(equals).trimmed() == key)
+            return line.mid(equals + 1).trimmed();
+    }
+    return QString();
 }
 #endif
 } // namespace
@@ -73,8 +101,14 @@ QString autostartEntryText(const QString &executable, const QString &workingFold
     Q_UNUSED(workingFolder)
     return QString();
 #else
+    if (hasControlCharacter(executable) || hasControlCharacter(workingFolder))
+        return QString();
     // The Exec value is a string too: the backslashes of its quoting are escaped once more.
     QString exec = desktopExecArgument(executable);
+    // GLib looks for the program named by Exec before it turns %% back into %, and takes an
+    // entry whose program it cannot find for no entry at all: env is found, and starts ours.
+    if (executable.contains(QLatin1Char('%')))
+        exec.prepend(QStringLiteral("env "));
     exec.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
@@ -83,11 +117,13 @@ QString autostartEntryText(const QString &executable, const QString &workingFold
                           "Comment=Velde time, moongate, jobs and weather of Orvane at a glance\n"
                           "Comment[ko]=Orvane의 Velde시간, 문게이트, 아르바이트, 날씨를 한눈에\n"
                           "Icon=%1\n"
-                          "Exec=%2\n"
-                          "Path=%3\n"
+                          "TryExec=%2\n"
+                          "Exec=%3\n"
+                          "Path=%4\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(QString::fromLatin1(kDesktopId), exec, entryString(workingFolder));
+        .arg(QString::fromLatin1(kDesktopId), entryString(executable), exec,
+             entryString(workingFolder));
 #endif
 }
 
@@ -106,11 +142,18 @@ bool isAutostartEnabled()
     return QSettings(QString::fromLatin1(kRunKey), QSettings::NativeFormat)
         .contains(QString::fromLatin1(kRunValue));
 #else
-    return QFile::exists(entryPath());
+    QFile entry(entryPath());
+    // An entry is a few lines; anything larger, or no plain file, is none of ours.
+    if (!openPlainFile(entry))
+        return false;
+    const QString text = QString::fromUtf8(entry.read(64 * 1024));
+    // A desktop switches an entry off without removing it.
+    return entryValue(text, QLatin1String("Hidden")) != QLatin1String("true") &&
+           entryValue(text, QLatin1String("X-GNOME-Autostart-enabled")) != QLatin1String("false");
 #endif
 }
 
-bool setAutostartEnabled(bool enabled)
+bool setAutostartEnabled(bool enabled, QString *why)
 {
 #ifdef Q_OS_WIN
     QSettings run(QString::fromLatin1(kRunKey), QSettings::NativeFormat);
@@ -122,6 +165,8 @@ bool setAutostartEnabled(bool enabled)
     if (run.status() != QSettings::NoError) {
         qCWarning(lcInstance, "cannot change the Run key value %s",
                   qPrintable(autostartLocation()));
+        if (why)
+            *why = autostartLocation();
         return false;
     }
     return true;
@@ -130,17 +175,36 @@ bool setAutostartEnabled(bool enabled)
     if (!enabled) {
         if (QFile::exists(path) && !QFile::remove(path)) {
             qCWarning(lcInstance, "cannot remove the autostart entry %s", qPrintable(path));
+            if (why)
+                *why = QDir::toNativeSeparators(path);
             return false;
         }
         return true;
     }
+    const QString executable = QCoreApplication::applicationFilePath();
+    const QString entry = autostartEntryText(executable, QDir::currentPath());
+    if (entry.isEmpty()) {
+        // A line break in the path would start a line of its own, with a command of its own.
+        qCWarning(lcInstance,
+                  "the program's path or working folder holds a control character; no "
+                  "autostart entry is written for %s",
+                  qPrintable(
+                      QString::fromLatin1(QJsonDocument(QJsonArray{executable, QDir::currentPath()})
+                                              .toJson(QJsonDocument::Compact))));
+        if (why)
+            *why = QStringLiteral("프로그램이 있는 폴더나 작업 폴더의 이름에 제어 문자(줄바꿈, "
+                                  "탭 등)가 있어 자동 실행 항목을 만들 수 없습니다.\n"
+                                  "이름을 바꾼 폴더에서 타이머를 실행한 뒤 다시 켜 주세요.");
+        return false;
+    }
     QSaveFile file(path);
-    const QByteArray text =
-        autostartEntryText(QCoreApplication::applicationFilePath(), QDir::currentPath()).toUtf8();
+    const QByteArray text = entry.toUtf8();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly) ||
         file.write(text) != text.size() || !file.commit()) {
         qCWarning(lcInstance, "cannot write the autostart entry %s: %s", qPrintable(path),
                   qPrintable(file.errorString()));
+        if (why)
+            *why = QDir::toNativeSeparators(path);
         return false;
     }
     return true;
@@ -154,14 +218,15 @@ QAction *addAutostartItem(QMenu *menu, QAction *before)
     item->setCheckable(true);
     item->setChecked(isAutostartEnabled());
     QObject::connect(item, &QAction::triggered, menu, [item](bool checked) {
-        if (setAutostartEnabled(checked))
+        QString why;
+        if (setAutostartEnabled(checked, &why))
             return;
         const QSignalBlocker quiet(item);
         item->setChecked(isAutostartEnabled());
         MessageBoxes::ask({QMessageBox::Warning, nullptr, QStringLiteral("오류"),
                            checked ? QStringLiteral("컴퓨터 시작 시 실행을 켤 수 없습니다.")
                                    : QStringLiteral("컴퓨터 시작 시 실행을 끌 수 없습니다."),
-                           QMessageBox::Ok, QMessageBox::Ok, autostartLocation()});
+                           QMessageBox::Ok, QMessageBox::Ok, why});
     });
     menu->insertAction(before, item);
     return item;

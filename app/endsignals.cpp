@@ -3,7 +3,9 @@
 #include "data/logging.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QObject>
+#include <QSessionManager>
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
@@ -36,11 +38,20 @@ void quitOnEndSignals(QObject *owner)
                               "choices");
         return;
     }
+    static const int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+    auto previous = std::make_shared<std::array<struct sigaction, 3>>();
+    const auto restore = [previous] {
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &(*previous)[i], nullptr);
+    };
     auto *notifier = new QSocketNotifier(wakeFds[1], QSocketNotifier::Read, owner);
-    QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [restore] {
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(wakeFds[1], &byte, 1);
         qCDebug(lcInstance, "asked to end by the system");
+        // Nothing on the way out waits on the chime or the voice; should anything else hold it
+        // up, a second signal ends the timer the way it would have without us.
+        restore();
         // exit, not quit: quit would first ask the windows, and the timer's asks the player.
         QCoreApplication::exit(0);
     });
@@ -48,16 +59,30 @@ void quitOnEndSignals(QObject *owner)
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    static const int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
-    auto previous = std::make_shared<std::array<struct sigaction, 3>>();
     for (size_t i = 0; i < std::size(kSignals); ++i)
         ::sigaction(kSignals[i], &action, &(*previous)[i]);
     // Once the owner goes nobody listens any more: the signals do what they did before.
-    QObject::connect(owner, &QObject::destroyed, [previous] {
-        for (size_t i = 0; i < std::size(kSignals); ++i)
-            ::sigaction(kSignals[i], &(*previous)[i], nullptr);
-    });
+    QObject::connect(owner, &QObject::destroyed, restore);
 #else
     Q_UNUSED(owner)
+#endif
+}
+
+void quitOnSessionEnd(QObject *owner, std::function<void()> beforeQuit)
+{
+#if defined(Q_OS_WIN) && QT_CONFIG(sessionmanager)
+    // Windows asks with WM_QUERYENDSESSION, which Qt passes on as commitDataRequest; a program
+    // that shows a question there keeps the log-off waiting.
+    QObject::connect(
+        qGuiApp, &QGuiApplication::commitDataRequest, owner,
+        [beforeQuit](QSessionManager &) {
+            qCDebug(lcInstance, "the session ends");
+            beforeQuit();
+            QCoreApplication::exit(0);
+        },
+        Qt::DirectConnection);
+#else
+    Q_UNUSED(owner)
+    Q_UNUSED(beforeQuit)
 #endif
 }

@@ -1,5 +1,6 @@
 #include "app/agendacommand.h"
 #include "app/application.h"
+#include "app/commandline.h"
 
 #include <QApplication>
 
@@ -8,8 +9,9 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    // The command line answers on the terminal before any window system is asked for.
-    if (isCommandLineRequest(arguments)) {
+    // The command line is answered, or refused, on the terminal before any window system is
+    // asked for. Qt's own options stay in argv for QApplication.
+    if (parseCommandLine(arguments).action != CommandLineAction::StartTimer) {
         QCoreApplication app(argc, argv);
         return runCommandLine(QCoreApplication::arguments());
     }

@@ -1,5 +1,7 @@
 #include "app/translations.h"
 
+#include "data/logging.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -8,7 +10,6 @@
 
 namespace
 {
-
 // Qt installed system-wide keeps its catalogues in one place; a deployed build carries them
 // in a folder beside the executable.
 QStringList translationFolders()
@@ -17,21 +18,47 @@ QStringList translationFolders()
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))};
 }
 
+bool install(QCoreApplication &app, const QLocale &locale, const QString &name,
+             const QString &folder)
+{
+    auto *translator = new QTranslator(&app);
+    if (translator->load(locale, name, QStringLiteral("_"), folder) &&
+        QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
+}
 } // namespace
 
-void installQtTranslations(QCoreApplication &app)
+UiLanguage chooseLanguage(const QString &stored, const QStringList &systemLanguages)
 {
-    // The players are Korean whatever language the computer speaks, so the catalogue is
-    // chosen by name rather than by the system locale. Texts it lacks stay English.
-    const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
-    for (const QString &folder : translationFolders()) {
-        for (const char *catalogue : {"qtbase", "qt"}) {
-            auto *translator = new QTranslator(&app);
-            if (translator->load(korean, QString::fromLatin1(catalogue), QStringLiteral("_"),
-                                 folder) &&
-                QCoreApplication::installTranslator(translator))
-                return;
-            delete translator;
-        }
+    if (stored == QLatin1String("ko"))
+        return UiLanguage::Korean;
+    if (stored == QLatin1String("en"))
+        return UiLanguage::English;
+    if (stored != QLatin1String("system"))
+        qCWarning(lcSettings) << "ui/language =" << stored
+                              << "is none of system, ko, en - following the system";
+    const QString first = systemLanguages.value(0);
+    if (first.isEmpty() || first == QLatin1String("C") || first == QLatin1String("POSIX") ||
+        first.startsWith(QLatin1String("ko")))
+        return UiLanguage::Korean;
+    return UiLanguage::English;
+}
+
+void installTranslations(QCoreApplication &app, UiLanguage language)
+{
+    if (language == UiLanguage::English) {
+        // Compiled in: an English timer needs nothing beside the executable. Qt's own texts are
+        // English already.
+        if (!install(app, QLocale(QLocale::English), QStringLiteral("orvanetimer"),
+                     QStringLiteral(":/i18n")))
+            qCWarning(lcSettings) << "the English catalogue is missing - speaking Korean";
+        return;
     }
+    const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+    for (const QString &folder : translationFolders())
+        for (const char *catalogue : {"qtbase", "qt"})
+            if (install(app, korean, QString::fromLatin1(catalogue), folder))
+                return;
 }

@@ -1,6 +1,23 @@
 #pragma once
 
+#include "data/settingkey.h"
+
+#include <QStringList>
+
 class QCoreApplication;
 
-// Loads Qt's own Korean translation of its standard texts (message box buttons and the like).
-void installQtTranslations(QCoreApplication &app);
+// The language the timer speaks: Korean, in which its texts are written, or English.
+enum class UiLanguage { Korean, English };
+
+// The player's choice ("system", "ko" or "en"); it takes effect at the next start.
+inline const StringSetting kLanguageSetting{"ui", "language", "system"};
+
+// The language for a stored choice and the system's preferred languages, most preferred first
+// (QLocale::uiLanguages()). "ko" and "en" win; "system", and anything else (logged), follows the
+// system: Korean for Korean, English for any other language. The C locale names none, so the
+// texts stay as they are written.
+UiLanguage chooseLanguage(const QString &stored, const QStringList &systemLanguages);
+
+// Installs the timer's own catalogue for `language` and Qt's for its standard texts (message
+// box buttons and the like).
+void installTranslations(QCoreApplication &app, UiLanguage language);

@@ -26,6 +26,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace
@@ -36,8 +37,9 @@ class SilentOutput : public NoticeOutput
   public:
     void playChime(int) override { ++chimes; }
     void speak(const QString &, int) override { ++spoken; }
-    static inline int chimes = 0;
-    static inline int spoken = 0;
+    // Counted on the sound's own thread.
+    static inline std::atomic<int> chimes = 0;
+    static inline std::atomic<int> spoken = 0;
 };
 
 void writeNoticeGroup(bool everything)
@@ -186,6 +188,6 @@ int main(int argc, char *argv[])
     std::printf("the alert step alone, every option on:  mean %7.2f us (%.1f %% of the tick)\n",
                 stepOn, 100.0 * stepOn / off.meanTickUs);
     std::printf("chimes and spoken notices over all runs (to a silent stand-in): %d, %d\n",
-                SilentOutput::chimes, SilentOutput::spoken);
+                SilentOutput::chimes.load(), SilentOutput::spoken.load());
     return 0;
 }

@@ -3,34 +3,48 @@
 #include "data/logging.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QtEndian>
 
 #include <algorithm>
 
 // Each platform file defines its own.
 std::unique_ptr<NoticeOutput> makePlatformNoticeOutput();
+bool platformNoticeOutputInstalled();
 
 namespace
 {
 
-std::function<std::unique_ptr<NoticeOutput>()> &testingFactory()
+using Factory = std::function<std::unique_ptr<NoticeOutput>()>;
+
+// Read on the sound's thread, set by tests on the window's.
+QMutex testingFactoryMutex;
+Factory testingFactoryValue;
+
+Factory testingFactory()
 {
-    static std::function<std::unique_ptr<NoticeOutput>()> make;
-    return make;
+    QMutexLocker locked(&testingFactoryMutex);
+    return testingFactoryValue;
 }
 
 } // namespace
 
 std::unique_ptr<NoticeOutput> makeNoticeOutput()
 {
-    if (testingFactory())
-        return testingFactory()();
+    if (const Factory make = testingFactory())
+        return make();
     return makePlatformNoticeOutput();
 }
 
-void setNoticeOutputForTesting(std::function<std::unique_ptr<NoticeOutput>()> make)
+bool noticeOutputInstalled()
 {
-    testingFactory() = std::move(make);
+    return testingFactory() || platformNoticeOutputInstalled();
+}
+
+void setNoticeOutputForTesting(Factory make)
+{
+    QMutexLocker locked(&testingFactoryMutex);
+    testingFactoryValue = std::move(make);
 }
 
 QByteArray chimeWav(int volume)

@@ -20,12 +20,26 @@ class NoticeOutput
     // volume 0..100
     virtual void playChime(int volume) = 0;
     virtual void speak(const QString &text, int volume) = 0;
+
+    // Loads what the chime and the voice need (the audio device, the speech engine) before the
+    // first notice, since that may take seconds.
+    virtual void prepare(bool chime, bool voice)
+    {
+        (void)chime;
+        (void)voice;
+    }
+    // True while the text last given to speak() is still being read.
+    virtual bool isSpeaking() { return false; }
 };
 
 // The platform's back-end (Qt Multimedia and Qt TextToSpeech in the module "orvanesound", or on
 // Windows the system's own PlaySound and speech API). Nothing of the audio libraries is loaded
-// before the first notice to be heard; without the module the notices stay silent.
+// before the chime or the voice is turned on; without the module the notices stay silent. Made
+// and used on the sound's own thread (NoticeOutputThread), never on the window's.
 std::unique_ptr<NoticeOutput> makeNoticeOutput();
+
+// False where the chime and the voice cannot be heard because their module is not installed.
+bool noticeOutputInstalled();
 
 // Tests make makeNoticeOutput() return their own; an empty function restores the platform's.
 void setNoticeOutputForTesting(std::function<std::unique_ptr<NoticeOutput>()> make);

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
 
@@ -34,14 +35,29 @@ QStringList moduleFolders()
     return folders;
 }
 
+QString moduleFileName()
+{
+    return QStringLiteral("orvanesound.so");
+}
+
 } // namespace
+
+bool platformNoticeOutputInstalled()
+{
+    for (const QString &folder : moduleFolders()) {
+        if (QFileInfo(QDir(folder).filePath(moduleFileName())).isFile())
+            return true;
+    }
+    qCDebug(lcNotices) << "the sound module is not installed in" << moduleFolders();
+    return false;
+}
 
 std::unique_ptr<NoticeOutput> makePlatformNoticeOutput()
 {
     QStringList problems;
     for (const QString &folder : moduleFolders()) {
         // Stays loaded for the rest of the run: QLibrary unloads only when asked to.
-        QLibrary module(QDir(folder).filePath(QStringLiteral("orvanesound")));
+        QLibrary module(QDir(folder).filePath(moduleFileName()));
         if (!module.load()) {
             problems << module.errorString();
             continue;

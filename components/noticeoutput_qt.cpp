@@ -1,6 +1,6 @@
 // The chime and the voice through Qt Multimedia and Qt TextToSpeech, everywhere but Windows: the
-// module "orvanesound", which the program loads with the first notice to be heard
-// (components/noticeoutput_module.cpp).
+// module "orvanesound", which the program loads on the sound's own thread when the chime or the
+// voice is turned on (components/noticeoutput_module.cpp, components/noticeoutputthread.cpp).
 #include "components/noticeoutput.h"
 
 #include <QAudio>
@@ -23,6 +23,8 @@ NoticeLogCategory lcNotices = nullptr;
 
 // Long enough for the chime's first strike: the voice starts under its fading tail.
 constexpr int kVoiceAfterChimeMs = 450;
+// An engine that takes the words but never says it began is taken as done after this.
+constexpr int kSilentStartMs = 3000;
 
 class QtNoticeOutput : public NoticeOutput
 {
@@ -33,19 +35,32 @@ class QtNoticeOutput : public NoticeOutput
         delete speech;
     }
 
+    void prepare(bool chime, bool voice) override
+    {
+        if (chime)
+            chimeReady();
+        if (voice)
+            voiceReady();
+    }
+
+    bool isSpeaking() override
+    {
+        if (!speech || !saying.isValid())
+            return false;
+        const QTextToSpeech::State state = speech->state();
+        if (state == QTextToSpeech::Speaking || state == QTextToSpeech::Paused) {
+            began = true;
+            return true;
+        }
+        if (began || state == QTextToSpeech::Error || saying.elapsed() >= kSilentStartMs)
+            saying.invalidate();
+        return saying.isValid();
+    }
+
     void playChime(int volume) override
     {
-        if (soundMissing)
+        if (!chimeReady())
             return;
-        if (!effect) {
-            if (QMediaDevices::defaultAudioOutput().isNull()) {
-                soundMissing = true;
-                qCDebug(lcNotices, "no audio device; notices come without the chime");
-                return;
-            }
-            effect = new QSoundEffect;
-            effect->setSource(QUrl(QStringLiteral("qrc:/chime.wav")));
-        }
         effect->setVolume(float(QAudio::convertVolume(
             volume / 100.0, QAudio::LogarithmicVolumeScale, QAudio::LinearVolumeScale)));
         effect->play();
@@ -57,6 +72,9 @@ class QtNoticeOutput : public NoticeOutput
         if (!voiceReady())
             return;
         speech->setVolume(volume / 100.0);
+        // Counted from now: the words wait for the chime's first strike.
+        saying.start();
+        began = false;
         const qint64 sinceChime = chimedAt.isValid() ? chimedAt.elapsed() : kVoiceAfterChimeMs;
         if (sinceChime >= kVoiceAfterChimeMs) {
             speech->say(text);
@@ -70,6 +88,22 @@ class QtNoticeOutput : public NoticeOutput
     }
 
   private:
+    bool chimeReady()
+    {
+        if (effect)
+            return true;
+        if (soundMissing)
+            return false;
+        if (QMediaDevices::defaultAudioOutput().isNull()) {
+            soundMissing = true;
+            qCDebug(lcNotices, "no audio device; notices come without the chime");
+            return false;
+        }
+        effect = new QSoundEffect;
+        effect->setSource(QUrl(QStringLiteral("qrc:/chime.wav")));
+        return true;
+    }
+
     // Made on first use, in a Korean voice where the system has one.
     bool voiceReady()
     {
@@ -97,6 +131,9 @@ class QtNoticeOutput : public NoticeOutput
     bool voiceMissing = false;
     bool soundMissing = false;
     QElapsedTimer chimedAt;
+    // Since the last words were handed over, until the engine has read them.
+    QElapsedTimer saying;
+    bool began = false;
 };
 
 } // namespace

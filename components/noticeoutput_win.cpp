@@ -41,6 +41,18 @@ class WindowsNoticeOutput : public NoticeOutput
             qCDebug(lcNotices, "the system played no chime (no audio device?)");
     }
 
+    void prepare(bool, bool voice) override
+    {
+        if (voice)
+            voiceReady();
+    }
+
+    bool isSpeaking() override
+    {
+        // S_FALSE: the wait of no time ran out with words still to read.
+        return voice && voice->WaitUntilDone(0) == S_FALSE;
+    }
+
     void speak(const QString &text, int volume) override
     {
         if (!voiceReady())
@@ -56,7 +68,7 @@ class WindowsNoticeOutput : public NoticeOutput
     {
         if (voice || voiceMissing)
             return voice != nullptr;
-        // The GUI thread's apartment is set up by Qt; a second call only counts it up.
+        // The sound's own thread: its apartment is ours to set up, once.
         const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         if (FAILED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,
                                     reinterpret_cast<void **>(&voice)))) {
@@ -98,6 +110,11 @@ class WindowsNoticeOutput : public NoticeOutput
 };
 
 } // namespace
+
+bool platformNoticeOutputInstalled()
+{
+    return true;
+}
 
 std::unique_ptr<NoticeOutput> makePlatformNoticeOutput()
 {

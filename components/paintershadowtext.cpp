@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -140,28 +141,38 @@ void PainterShadowText::drawTextPen(int x, int y, QImage &image, const QString &
     draw(x, y, image, text, shadowRadius, int(std::floor(shadowRadius)), kPenStrength);
 }
 
+void PainterShadowText::drawTextPen(int x, int y, QImage &image, const QString &text, int flags,
+                                    int width)
+{
+    draw(x, y, image, text, shadowRadius, int(std::floor(shadowRadius)), kPenStrength, flags,
+         width);
+}
+
 void PainterShadowText::drawTextBitmap(int x, int y, QImage &image, const QString &text)
 {
     draw(x, y, image, text, std::min(shadowRadius, kBitmapRadius), 0, kBitmapStrength);
 }
 
 void PainterShadowText::draw(int x, int y, QImage &image, const QString &text, double blurRadius,
-                             int inset, double strength) const
+                             int inset, double strength, int flags, int layoutWidth) const
 {
     if (image.isNull())
         return;
     if (image.format() != QImage::Format_ARGB32_Premultiplied) {
         QImage canvas(image.size(), QImage::Format_ARGB32_Premultiplied);
-        draw(x, y, canvas, text, blurRadius, inset, strength);
+        draw(x, y, canvas, text, blurRadius, inset, strength, flags, layoutWidth);
         image = canvas.convertToFormat(image.format());
         return;
     }
 
     image.fill(Qt::transparent);
 
-    // Measured as the callers measure: one line, a line break being an ordinary character.
+    // Measured as the callers measure: without flags one line, a line break being an ordinary
+    // character; with them, the lines laid out within the width.
     const QFontMetrics metrics(textFont);
-    const QRect box = metrics.boundingRect(text);
+    const QRect laidOut(0, 0, std::max(1, layoutWidth), std::numeric_limits<int>::max() / 4);
+    const QRect box =
+        flags ? metrics.boundingRect(laidOut, flags, text) : metrics.boundingRect(text);
     if (text.isEmpty() || box.isEmpty())
         return;
 
@@ -179,8 +190,11 @@ void PainterShadowText::draw(int x, int y, QImage &image, const QString &text, d
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setFont(textFont);
         painter.setPen(Qt::white);
-        painter.drawText(
-            QPoint(textRect.x() - box.x() - area.x(), textRect.y() - box.y() - area.y()), text);
+        const QPoint origin(textRect.x() - box.x() - area.x(), textRect.y() - box.y() - area.y());
+        if (flags)
+            painter.drawText(laidOut.translated(origin), flags, text);
+        else
+            painter.drawText(origin, text);
     }
 
     const int width = area.width();

@@ -19,12 +19,15 @@ class PainterShadowText
 
     // The text's bounding box, grown by the radius on each side, starts at (x, y).
     void drawTextPen(int x, int y, QImage &image, const QString &text);
+    // As above, with the text laid out by `flags` (Qt::AlignmentFlag and Qt::TextFlag: centred
+    // lines, wrapped) within `width`, as QFontMetrics::boundingRect measures it for that width.
+    void drawTextPen(int x, int y, QImage &image, const QString &text, int flags, int width);
     // The text's bounding box starts at (x, y); callers leave a one-pixel rim for the shadow.
     void drawTextBitmap(int x, int y, QImage &image, const QString &text);
 
   private:
     void draw(int x, int y, QImage &image, const QString &text, double blurRadius, int inset,
-              double strength) const;
+              double strength, int flags = 0, int layoutWidth = 0) const;
 
     QFont textFont;
     QColor textColor;

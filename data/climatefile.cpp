@@ -1,6 +1,7 @@
 #include "data/climatefile.h"
 
 #include "data/logging.h"
+#include "data/plainfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -221,9 +222,10 @@ ClimateParse readClimateFile(const QString &fileName)
         return builtIn;
     }
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString why;
+    if (!openPlainFile(file, &why)) {
         qCWarning(lcWeather, "%s cannot be read (%s); the built-in climates are used",
-                  qUtf8Printable(fileName), qUtf8Printable(file.errorString()));
+                  qUtf8Printable(fileName), qUtf8Printable(why));
         return builtIn;
     }
     if (info.size() > kMaxClimateFileBytes) {

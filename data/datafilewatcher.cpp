@@ -1,5 +1,7 @@
 #include "data/datafilewatcher.h"
 
+#include "data/plainfile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -20,7 +22,7 @@ QByteArray digest(const QString &path)
     if (!info.isFile())
         return QByteArray();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openPlainFile(file))
         return QByteArrayLiteral("unreadable");
     QCryptographicHash hash(QCryptographicHash::Sha1);
     // Read as much as there is: asking for the whole bound would set a megabyte aside first.
@@ -56,19 +58,32 @@ void DataFileWatcher::somethingMoved()
 
 void DataFileWatcher::rewatch()
 {
+    // A file's watch follows the file it was set on, not its name: a name that now stands for
+    // another file (renamed over, deleted and made anew, turned into a link or back) would keep
+    // a watch on the old one. Each look sets the watches on the names afresh.
+    const QStringList watchedFiles = watcher.files();
+    if (!watchedFiles.isEmpty())
+        watcher.removePaths(watchedFiles);
     QStringList wanted;
+    QStringList folders;
     for (const QString &file : std::as_const(files)) {
-        if (QFileInfo::exists(file))
+        const QFileInfo info(file);
+        if (info.exists())
             wanted.append(file);
-        const QString folder = QFileInfo(file).absolutePath();
-        if (!wanted.contains(folder))
+        folders.append(info.absolutePath());
+        // A link's target may be replaced in a folder of its own.
+        const QString target = info.canonicalFilePath();
+        if (!target.isEmpty())
+            folders.append(QFileInfo(target).absolutePath());
+    }
+    folders.removeDuplicates();
+    const QStringList watchedFolders = watcher.directories();
+    for (const QString &folder : std::as_const(folders)) {
+        if (!watchedFolders.contains(folder))
             wanted.append(folder);
     }
-    const QStringList watched = watcher.files() + watcher.directories();
-    for (const QString &path : std::as_const(wanted)) {
-        if (!watched.contains(path))
-            watcher.addPath(path);
-    }
+    if (!wanted.isEmpty())
+        watcher.addPaths(wanted);
 }
 
 void DataFileWatcher::settle()

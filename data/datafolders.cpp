@@ -1,6 +1,7 @@
 #include "data/datafolders.h"
 
 #include "data/logging.h"
+#include "data/plainfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,7 +106,7 @@ QString findDataFile(const QString &fileName, const QStringList &folders)
     for (const QString &folder : folders) {
         const QString path = QDir(folder).filePath(fileName);
         // Only a plain file counts: a folder or a pipe by that name is not the data.
-        if (QFileInfo(path).isFile())
+        if (isPlainFile(path))
             return path;
     }
     return QString();

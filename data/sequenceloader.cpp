@@ -2,6 +2,7 @@
 
 #include "data/logging.h"
 #include "data/luastate.h"
+#include "data/plainfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,8 +41,9 @@ bool readSource(const QString &path, QByteArray &source, QString &why)
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = QStringLiteral("파일을 읽을 수 없습니다: %1 (%2)").arg(shown, file.errorString());
+    QString problem;
+    if (!openPlainFile(file, &problem)) {
+        why = QStringLiteral("파일을 읽을 수 없습니다: %1 (%2)").arg(shown, problem);
         return false;
     }
     source = file.read(kSequenceFileLimit + 1);

@@ -26,6 +26,7 @@ struct BoolSetting {
     bool fallback;
 };
 
+// A text; an empty stored text is a choice of its own ("none"), distinct from an absent one.
 struct StringSetting {
     const char *group;
     const char *name;

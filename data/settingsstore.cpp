@@ -1,6 +1,7 @@
 #include "data/settingsstore.h"
 
 #include "data/logging.h"
+#include "data/plainfile.h"
 
 #include <QDir>
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QSettings>
 
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -37,6 +39,13 @@ SettingsStore::SettingsStore(const QString &path, const QString &earlierPath, QO
 SettingsStore::~SettingsStore()
 {
     save();
+    // Changes still unwritten would be written by QSettings as it goes, onto whatever the file
+    // has become; a pipe would hold the quit for good. Kept where it can still be found, the
+    // object is no leak to the leak checkers either.
+    if (unsaved && !isPlainFileOrAbsent(settings->fileName())) {
+        static auto *const abandoned = new std::vector<std::unique_ptr<QSettings>>;
+        abandoned->push_back(std::move(settings));
+    }
 }
 
 void SettingsStore::adopt(std::unique_ptr<QSettings> opened)
@@ -180,6 +189,13 @@ void SettingsStore::save()
     const QString path = settings->fileName();
     if (!unsaved || path.isEmpty())
         return;
+    // A pipe put in the file's place would take the write, and the quit with it, for good.
+    if (!isPlainFileOrAbsent(path)) {
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("cannot write %1 (no plain file) - the choices of this run are lost")
+                   .arg(QDir::toNativeSeparators(path));
+        return;
+    }
     // The player's settings folder may not exist yet.
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))

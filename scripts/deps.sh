@@ -8,8 +8,11 @@ if [ "${1:-}" = "--only" ]; then
     packages=("$@")
 else
     packages=(build-essential cmake pkg-config qt6-base-dev
+          qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools # lupdate, lrelease
           qt6-translations-l10n liblua5.1-0-dev fonts-nanum tzdata desktop-file-utils appstream
+          libglib2.0-bin # gio launches the autostart entry in its test
           python3-icalendar
+          libxcb1-dev xvfb xauth xdotool # the desktop-wide keys, pressed on a real X server
           clang libclang-rt-14-dev clang-format
           qt6-multimedia-dev qt6-speech-dev
           qt6-declarative-dev # the TextToSpeech CMake package needs QmlIntegration from it

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, then checks the tree as CI does, headless:
+# Checks that no file includes from a higher layer, installs what is missing, then checks the
+# tree as CI does, headless:
 #  1. builds everything with warnings as errors and runs the whole test suite;
 #  2. builds everything again with AddressSanitizer and UndefinedBehaviorSanitizer in a second
 #     folder and runs the whole suite there too (with clang, which also builds the fuzz targets);
 #  3. runs each fuzz target of fuzz/ for a short smoke run, when clang is present;
 #  4. checks that every C++ file is formatted as .clang-format says.
+# Before those, a quick check that every text the timer shows has its translations.
 # Stops at the first step that fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+echo "== layers"
+bash scripts/check-layers.sh
 bash scripts/deps.sh
 jobs=$(nproc)
+
+echo "== every text translated"
+bash scripts/check-translations.sh
 
 echo "== build with warnings as errors, and the test suite"
 cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DORVANE_WERROR=ON

@@ -1,6 +1,7 @@
 #include "ui/alertwidget.h"
 
 #include "app/application.h"
+#include "components/paintershadowtext.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -9,6 +10,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace
 {
@@ -89,7 +94,13 @@ class TestAlertWidget : public QObject
     void placedOnItsScreen();
     void rendersTextWithShadow();
     void screenReaderHearsTheNotice();
-    void joinedNoticesKeepAGap();
+    void noticesDueTogetherAreStacked();
+    void stackWrapsInsideANarrowArea_data();
+    void stackWrapsInsideANarrowArea();
+    void longNoticeStaysOnTheScreen();
+    void windowKind_data();
+    void windowKind();
+    void shownAgainAfterMinimised();
     void neverTakesFocus();
     void doesNotKeepProgramRunning();
 };
@@ -118,6 +129,14 @@ void TestAlertWidget::geometry_data()
         << QRect(1280, 0, 1920, 1040) << QSize(301, 40) << 7.0 << QRect(2090, 480, 315, 54);
     QTest::newRow("screen left of the primary")
         << QRect(-1280, 0, 1280, 1024) << QSize(301, 40) << 7.0 << QRect(-790, 472, 315, 54);
+    // A stack taller than half the area is moved down, never cut at the top.
+    QTest::newRow("tall stack") << QRect(0, 0, 800, 600) << QSize(500, 400) << 7.0
+                                << QRect(150, 0, 514, 414);
+    QTest::newRow("tall stack under a task bar on top")
+        << QRect(0, 40, 800, 560) << QSize(500, 400) << 7.0 << QRect(150, 40, 514, 414);
+    // As wide as the area: the shadow's margin would stick out on the right.
+    QTest::newRow("nearly as wide as the area")
+        << QRect(0, 0, 800, 600) << QSize(780, 30) << 7.0 << QRect(6, 270, 794, 44);
 }
 
 void TestAlertWidget::geometry()
@@ -178,7 +197,8 @@ void TestAlertWidget::fadeSequence()
     QCOMPARE(popup.windowOpacity(), 0.0);
     QVERIFY(!popup.isFading());
     QVERIFY(!popup.isTimerRunning());
-    QVERIFY(popup.isVisible()); // it stays shown, only transparent
+    // It stays shown, only transparent, where the system can make it so.
+    QCOMPARE(popup.isVisible(), !alertWindowKind(QGuiApplication::platformName()).hiddenWhenIdle);
     const QImage picture = labelPicture(popup);
     QCOMPARE(picture.size(), popup.size());
     QVERIFY(fullyTransparent(picture));
@@ -222,22 +242,29 @@ void TestAlertWidget::foreignTimerIsIgnored()
 void TestAlertWidget::placedOnItsScreen_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("one line") << QStringLiteral("변신시간 30분 전입니다.");
-    // Two notices joined by a line break are measured as a single line.
-    QTest::newRow("two notices") << QStringLiteral(
-        "변신시간 30분 전입니다.\n여관 아르바이트가 시작되었습니다.");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("one line") << QStringLiteral("변신시간 30분 전입니다.") << 1;
+    // Two notices joined by a line break are two lines.
+    QTest::newRow("two notices")
+        << QStringLiteral("변신시간 30분 전입니다.\n여관 아르바이트가 시작되었습니다.") << 2;
 }
 
 void TestAlertWidget::placedOnItsScreen()
 {
     QFETCH(QString, text);
+    QFETCH(int, lines);
     AlertWidget popup;
     prepare(popup);
     popup.showAlert(text);
     const QFontMetrics metrics(popup.font());
-    const QSize measured = metrics.boundingRect(alertDisplayText(text)).size();
-    QVERIFY(measured.height() < 2 * metrics.lineSpacing());
-    QCOMPARE(popup.geometry(), alertGeometry(availableArea(popup), measured, 7.0));
+    const QRect available = availableArea(popup);
+    const int flags = alertTextFlags(metrics, text, available.width() - 14);
+    const QSize measured = alertTextSize(metrics, text, flags, available.width() - 14);
+    if (lines == 1) // a single notice is measured as ever
+        QCOMPARE(measured, metrics.boundingRect(text).size());
+    QVERIFY(measured.height() >= lines * metrics.height());
+    QVERIFY(measured.height() < (lines + 1) * metrics.lineSpacing());
+    QCOMPARE(popup.geometry(), alertGeometry(available, measured, 7.0));
     QCOMPARE(labelPicture(popup).size(), popup.size());
 }
 
@@ -281,21 +308,192 @@ void TestAlertWidget::screenReaderHearsTheNotice()
     QVERIFY(popup.label()->accessibleName().isEmpty());
 }
 
-void TestAlertWidget::joinedNoticesKeepAGap()
+namespace
+{
+
+// The rows of `picture` with any letter (bright, opaque) in them, as runs of rows.
+int letterBands(const QImage &picture)
+{
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < picture.height(); ++y) {
+        bool letters = false;
+        for (int x = 0; x < picture.width() && !letters; ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            letters = qAlpha(pixel) > 200 && qGray(pixel) > 200;
+        }
+        if (letters && !inBand)
+            ++bands;
+        inBand = letters;
+    }
+    return bands;
+}
+
+const QString kThirty = QStringLiteral("변신시간 30분 전입니다.");
+const QString kJob = QStringLiteral("빵집 아르바이트가 시작되었습니다.");
+const QString kLong = QStringLiteral("은모래항: 14:20부터 비가 옵니다. 달무리숲: 14:20부터 천둥이 "
+                                     "칩니다. 서리벌: 14:40부터 맑아집니다.");
+
+} // namespace
+
+void TestAlertWidget::noticesDueTogetherAreStacked()
 {
     AlertWidget popup;
     prepare(popup);
-    const QString first = QStringLiteral("변신시간 30분 전입니다.");
-    const QString second = QStringLiteral("빵집 아르바이트가 시작되었습니다.");
-    popup.showAlert(first + QLatin1Char('\n') + second);
-    QCOMPARE(popup.text(), first + QLatin1Char('\n') + second);
+    popup.showAlert(kThirty + QLatin1Char('\n') + kJob);
+    QCOMPARE(popup.text(), kThirty + QLatin1Char('\n') + kJob);
     const QFontMetrics metrics(popup.font());
-    const int joined = metrics.boundingRect(first + second).width() +
-                       metrics.horizontalAdvance(QStringLiteral("  "));
-    QVERIFY2(popup.width() - 14 >= joined,
-             qPrintable(QStringLiteral("pop-up %1 wide, text %2").arg(popup.width()).arg(joined)));
-    QCOMPARE(alertDisplayText(first + QLatin1Char('\n') + second),
-             first + QStringLiteral("   ") + second);
+    // Each its own line: as wide as the wider, two lines high, both drawn.
+    QVERIFY(popup.width() - 14 <=
+            qMax(metrics.horizontalAdvance(kThirty), metrics.horizontalAdvance(kJob)) + 2);
+    QVERIFY(popup.height() - 14 >= 2 * metrics.height());
+    QCOMPARE(letterBands(labelPicture(popup)), 2);
+}
+
+void TestAlertWidget::stackWrapsInsideANarrowArea_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("atLeastLines");
+    QTest::newRow("three notices, a long one")
+        << kThirty + QLatin1Char('\n') + kLong + QLatin1Char('\n') + kJob << 480 << 5;
+    QTest::newRow("a single long notice") << kLong << 480 << 2;
+    QTest::newRow("one word wider than the area")
+        << QStringLiteral("가나다라마바사아자차카타파하가나다라마바사아자차카타파하") << 300 << 2;
+}
+
+void TestAlertWidget::stackWrapsInsideANarrowArea()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(int, atLeastLines);
+    AlertWidget popup;
+    prepare(popup);
+    const QFontMetrics metrics(popup.font());
+    const QRect narrow(100, 50, width, 700);
+    const int inside = width - 14;
+    const int flags = alertTextFlags(metrics, text, inside);
+    QVERIFY(flags != 0);
+    const QSize size = alertTextSize(metrics, text, flags, inside);
+    QVERIFY2(size.width() <= inside, qPrintable(QString::number(size.width())));
+    QVERIFY(size.height() >= atLeastLines * metrics.height());
+    const QRect placed = alertGeometry(narrow, size, 7.0);
+    QVERIFY2(narrow.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                     .arg(placed.x())
+                                                     .arg(placed.y())
+                                                     .arg(placed.width())
+                                                     .arg(placed.height())));
+
+    // Drawn as laid out: every line is in the picture, none cut at its edges.
+    QImage picture(placed.size(), QImage::Format_ARGB32_Premultiplied);
+    PainterShadowText painter;
+    painter.setFont(popup.font());
+    painter.setRadius(7.0);
+    painter.setTextColor(Qt::white);
+    painter.setShadowColor(QColor(0, 0, 0, 192));
+    painter.drawTextPen(0, 0, picture, text, flags, inside);
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(letterBands(picture) >= atLeastLines);
+    for (int y = 0; y < picture.height(); ++y) {
+        QCOMPARE(qAlpha(picture.pixel(0, y)), 0);
+        QCOMPARE(qAlpha(picture.pixel(picture.width() - 1, y)), 0);
+    }
+}
+
+void TestAlertWidget::longNoticeStaysOnTheScreen()
+{
+    AlertWidget popup;
+    prepare(popup);
+    const QString text =
+        kThirty + QLatin1Char('\n') + kLong + QLatin1Char(' ') + kLong + QLatin1Char('\n') + kJob;
+    popup.showAlert(text);
+    const QRect available = availableArea(popup);
+    QVERIFY2(available.contains(popup.geometry()),
+             qPrintable(QStringLiteral("%1 wide in %2").arg(popup.width()).arg(available.width())));
+    QVERIFY(letterBands(labelPicture(popup)) >= 4);
+}
+
+void TestAlertWidget::windowKind_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("bypassesWindowManager");
+    QTest::addColumn<bool>("shapedAndHidden");
+    // X11: unmanaged, so no window manager stacks a full-screen window over it or minimises it;
+    // cut to its letters and hidden when idle, or a desktop without compositing shows a black box.
+    QTest::newRow("X11") << QStringLiteral("xcb") << int(Qt::ToolTip) << true << true;
+    // Windows: a topmost tool window, which has no task-bar button.
+    QTest::newRow("Windows") << QStringLiteral("windows") << int(Qt::Tool) << false << false;
+    QTest::newRow("Wayland") << QStringLiteral("wayland") << int(Qt::Tool) << false << false;
+}
+
+void TestAlertWidget::windowKind()
+{
+    QFETCH(QString, platform);
+    QFETCH(int, type);
+    QFETCH(bool, bypassesWindowManager);
+    QFETCH(bool, shapedAndHidden);
+    const AlertWindowKind kind = alertWindowKind(platform);
+    const Qt::WindowFlags flags = kind.flags;
+    QCOMPARE(int(flags & Qt::WindowType_Mask), type);
+    QCOMPARE(flags.testFlag(Qt::BypassWindowManagerHint), bypassesWindowManager);
+    QCOMPARE(kind.shapedToText, shapedAndHidden);
+    QCOMPARE(kind.hiddenWhenIdle, shapedAndHidden);
+    for (Qt::WindowType always : {Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint,
+                                  Qt::WindowDoesNotAcceptFocus, Qt::WindowTransparentForInput})
+        QVERIFY(flags.testFlag(always));
+    if (platform != QGuiApplication::platformName())
+        return;
+    // The pop-up of this platform is that kind of window, as the system sees it.
+    AlertWidget popup;
+    prepare(popup);
+    QCOMPARE(popup.windowFlags() & Qt::WindowType_Mask, flags & Qt::WindowType_Mask);
+    popup.showAlert(kThirty);
+    if (shapedAndHidden) {
+        // Only the drawn pixels belong to the window; the corners are left out.
+        QVERIFY(!popup.mask().isEmpty());
+        QVERIFY(!popup.mask().contains(QPoint(0, 0)));
+        QVERIFY(popup.mask().contains(QPoint(popup.width() / 2, popup.height() / 2)));
+        for (int step = 0; step < 12; ++step)
+            expire(popup);
+        QVERIFY(!popup.isVisible());
+        popup.showAlert(kJob);
+        QVERIFY(popup.isVisible());
+    }
+#ifdef Q_OS_WIN
+    const LONG_PTR style = GetWindowLongPtrW(reinterpret_cast<HWND>(popup.winId()), GWL_EXSTYLE);
+    QVERIFY(style & WS_EX_TOPMOST);
+    QVERIFY(style & WS_EX_TOOLWINDOW);
+    QVERIFY(!(style & WS_EX_APPWINDOW));
+    // Another topmost window put above it: the next notice puts the pop-up back on top.
+    QWidget game(nullptr, Qt::WindowStaysOnTopHint);
+    game.setGeometry(popup.geometry().adjusted(-10, -10, 10, 10));
+    game.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&game));
+    popup.showAlert(kJob);
+    HWND above = GetWindow(reinterpret_cast<HWND>(popup.winId()), GW_HWNDPREV);
+    while (above && !IsWindowVisible(above))
+        above = GetWindow(above, GW_HWNDPREV);
+    QVERIFY(above != reinterpret_cast<HWND>(game.winId()));
+#endif
+}
+
+void TestAlertWidget::shownAgainAfterMinimised()
+{
+    AlertWidget popup;
+    prepare(popup);
+    popup.showAlert(kThirty);
+    // "Show desktop", or the player's own hand: minimised, or hidden outright.
+    popup.showMinimized();
+    QVERIFY(popup.isMinimized());
+    popup.showAlert(kJob);
+    QVERIFY(!popup.isMinimized());
+    QVERIFY(popup.isVisible());
+    QCOMPARE(popup.windowOpacity(), 1.0);
+    popup.hide();
+    popup.showAlert(kThirty);
+    QVERIFY(popup.isVisible());
+    QCOMPARE(popup.text(), kThirty);
 }
 
 void TestAlertWidget::neverTakesFocus()

@@ -9,7 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +71,153 @@ class AutostartTest : public QObject
         QCOMPARE(desktopExecArgument(value), expected);
     }
 
+    // Whatever folder the player keeps the timer in, the entry is valid and starts exactly that
+    // program in exactly that folder; a name with a control character is refused.
+    void entryStartsTheProgram_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("space") << "Orvane Timer";
+        QTest::newRow("quotes") << "the \"best\" 'timer'";
+        QTest::newRow("dollar") << "$HOME and ${PATH}";
+        QTest::newRow("backtick") << "`touch PWNED`";
+        QTest::newRow("backslash") << "back\\slash\\n";
+        QTest::newRow("percent") << "100% %f %U %%";
+        QTest::newRow("all at once") << "a \"b\" $c `d` \\e %f";
+        QTest::newRow("Korean") << "게임 타이머";
+    }
+    void entryStartsTheProgram()
+    {
+        QFETCH(QString, folder);
+        const QString validate =
+            QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        QVERIFY2(!validate.isEmpty() && !gio.isEmpty(),
+                 "desktop-file-utils and libglib2.0-bin are installed by scripts/deps.sh");
+        QTemporaryDir place;
+        const QString programFolder = place.filePath(folder);
+        QVERIFY(QDir().mkpath(programFolder));
+        const QString program = programFolder + QStringLiteral("/OrvaneTimer");
+        const QString marker = place.filePath(QStringLiteral("ran"));
+        {
+            // Stands in for the timer: says where it was started.
+            QFile script(program);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\npwd > '" + marker.toUtf8() + ".new' && mv '" +
+                         marker.toUtf8() + ".new' '" + marker.toUtf8() + "'\n");
+        }
+        QVERIFY(
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString text = autostartEntryText(program, programFolder);
+        QVERIFY(!text.isEmpty());
+        // One key a line: nothing in the names starts a line of its own.
+        QCOMPARE(text.count(QStringLiteral("\nExec=")), 1);
+        const QString entry = place.filePath(QStringLiteral("org.orvanetimer.OrvaneTimer.desktop"));
+        {
+            QFile file(entry);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text.toUtf8());
+        }
+        QProcess check;
+        check.start(validate, {entry});
+        QVERIFY(check.waitForFinished(30000));
+        const QByteArray said = check.readAll();
+        QVERIFY2(check.exitCode() == 0 && said.isEmpty(), said.constData());
+
+        QProcess launch;
+        launch.start(gio, {QStringLiteral("launch"), entry});
+        QVERIFY(launch.waitForFinished(30000));
+        QVERIFY2(launch.exitCode() == 0, launch.readAllStandardError().constData());
+        QTRY_VERIFY(QFile::exists(marker));
+        QFile ran(marker);
+        QVERIFY(ran.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(ran.readAll()).chopped(1), programFolder);
+        // Nothing else ran: no file named by the backtick row was made.
+        QVERIFY(!QFile::exists(place.filePath(QStringLiteral("PWNED"))));
+    }
+
+    void controlCharacterIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("newline") << "timer\nExec=touch PWNED";
+        QTest::newRow("tab") << "timer\tfolder";
+        QTest::newRow("carriage return") << "timer\rfolder";
+        QTest::newRow("escape") << "timer\x1b[2Jfolder";
+    }
+    void controlCharacterIsRefused()
+    {
+        QFETCH(QString, name);
+        QCOMPARE(
+            autostartEntryText(QStringLiteral("/home/p/") + name + QStringLiteral("/OrvaneTimer"),
+                               QStringLiteral("/home/p")),
+            QString());
+        QCOMPARE(autostartEntryText(QStringLiteral("/home/p/OrvaneTimer"),
+                                    QStringLiteral("/home/p/") + name),
+                 QString());
+
+        // Started from such a folder, the tray item says why and writes nothing.
+        QTemporaryDir place;
+        const QString folder = place.filePath(name);
+        QVERIFY(QDir().mkpath(folder));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder));
+        QList<MessageBoxes::Request> boxes;
+        MessageBoxes::setHandlerForTesting([&boxes](const MessageBoxes::Request &request) {
+            boxes.append(request);
+            return QMessageBox::Ok;
+        });
+        QMenu menu;
+        QAction *item = addAutostartItem(&menu, nullptr);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("holds a control character")));
+        item->trigger();
+        QDir::setCurrent(before);
+        QVERIFY(!item->isChecked());
+        QVERIFY(!QFile::exists(entryFile()));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, QStringLiteral("컴퓨터 시작 시 실행을 켤 수 없습니다."));
+        QVERIFY(boxes.first().details.contains(QStringLiteral("제어 문자")));
+    }
+
+    // The desktop may switch the entry off without removing it; the item then shows it off.
+    void entrySwitchedOffByTheDesktop_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("as written") << QByteArray() << true;
+        QTest::newRow("hidden") << QByteArray("Hidden=true\n") << false;
+        QTest::newRow("not hidden") << QByteArray("Hidden=false\n") << true;
+        QTest::newRow("autostart disabled")
+            << QByteArray("X-GNOME-Autostart-enabled=false\n") << false;
+        QTest::newRow("in another group")
+            << QByteArray("[Desktop Action x]\nHidden=true\n") << true;
+    }
+    void entrySwitchedOffByTheDesktop()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, enabled);
+        QVERIFY(setAutostartEnabled(true));
+        {
+            QFile entry(entryFile());
+            QVERIFY(entry.open(QIODevice::ReadOnly));
+            QByteArray text = entry.readAll();
+            // The desktop's own line replaces ours, or follows the entry.
+            text.replace("X-GNOME-Autostart-enabled=true\n", QByteArray());
+            entry.close();
+            QVERIFY(entry.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            entry.write(text + line);
+        }
+        QCOMPARE(isAutostartEnabled(), enabled);
+        QMenu menu;
+        QAction *item = addAutostartItem(&menu, nullptr);
+        QCOMPARE(item->isChecked(), enabled);
+        if (!enabled) {
+            // Ticked again, the entry is written anew and on.
+            item->trigger();
+            QVERIFY(item->isChecked());
+            QVERIFY(isAutostartEnabled());
+        }
+    }
+
     void trayItemSwitchesTheEntry()
     {
         QMenu menu;
@@ -88,6 +238,8 @@ class AutostartTest : public QObject
         QCOMPARE(entry.value(QStringLiteral("Exec")).toString(),
                  QCoreApplication::applicationFilePath());
         QCOMPARE(entry.value(QStringLiteral("Path")).toString(), QDir::currentPath());
+        QCOMPARE(entry.value(QStringLiteral("TryExec")).toString(),
+                 QCoreApplication::applicationFilePath());
 
         item->trigger();
         QVERIFY(!item->isChecked());

@@ -1,11 +1,13 @@
 #include "data/datafilewatcher.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 
 // Saves as editors make them reach the watcher as one signal per real change.
@@ -23,6 +25,8 @@ class DataFileWatcherTest : public QObject
     void sameContentIsNoChange();
     void fileGoneForGoodIsReported();
     void onlyTheChangedFileIsNamed();
+    void nameIsFollowedAcrossReplacement_data();
+    void nameIsFollowedAcrossReplacement();
 
   private:
     static void writeInPlace(const QString &path, const QByteArray &content);
@@ -134,6 +138,67 @@ void DataFileWatcherTest::onlyTheChangedFileIsNamed()
     QCOMPARE(changes.at(0).at(0).toString(), second);
     settleFully();
     QCOMPARE(changes.count(), 1);
+}
+
+// However the file behind the name is replaced, the name is still followed: a change is seen,
+// and so is a later save in place into whatever the name now stands for.
+void DataFileWatcherTest::nameIsFollowedAcrossReplacement_data()
+{
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<bool>("startsAsLink");
+    QTest::newRow("renamed over") << "rename" << false;
+    QTest::newRow("deleted and made anew") << "recreate" << false;
+    QTest::newRow("link replaced by a file") << "rename" << true;
+    QTest::newRow("file replaced by a link") << "link" << false;
+    QTest::newRow("link pointed elsewhere") << "link" << true;
+    QTest::newRow("link's target renamed over") << "target" << true;
+}
+
+void DataFileWatcherTest::nameIsFollowedAcrossReplacement()
+{
+    QFETCH(QString, replacement);
+    QFETCH(bool, startsAsLink);
+#ifdef Q_OS_WIN
+    if (startsAsLink || replacement == QLatin1String("link") ||
+        replacement == QLatin1String("target"))
+        QSKIP("links need rights a player rarely has on Windows");
+#endif
+    // The files a link may stand for lie in a folder of their own.
+    QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("store")));
+    const QString stored = dir->filePath(QStringLiteral("store/Sequence.lua"));
+    const QString other = dir->filePath(QStringLiteral("store/other.lua"));
+    writeInPlace(stored, "stored");
+    writeInPlace(other, "other");
+    if (startsAsLink) {
+        QVERIFY(QFile::remove(first));
+        QVERIFY(QFile::link(stored, first));
+    }
+    DataFileWatcher watcher({first}, nullptr, kSettleMs);
+    QSignalSpy changes(&watcher, &DataFileWatcher::fileChanged);
+    const QString fresh = dir->filePath(QStringLiteral("fresh"));
+    QString nowBehind = first;
+    if (replacement == QLatin1String("rename")) {
+        writeInPlace(fresh, "renamed in");
+        QCOMPARE(std::rename(qPrintable(fresh), qPrintable(first)), 0);
+    } else if (replacement == QLatin1String("recreate")) {
+        QVERIFY(QFile::remove(first));
+        writeInPlace(first, "made anew");
+    } else if (replacement == QLatin1String("link")) {
+        QVERIFY(QFile::link(other, fresh));
+        QCOMPARE(std::rename(qPrintable(fresh), qPrintable(first)), 0);
+        nowBehind = other;
+    } else {
+        writeInPlace(fresh, "new target");
+        QCOMPARE(std::rename(qPrintable(fresh), qPrintable(stored)), 0);
+        nowBehind = stored;
+    }
+    QTRY_COMPARE(changes.count(), 1);
+    QCOMPARE(changes.at(0).at(0).toString(), first);
+    // Where the old watch would be lost: a save in place, into the file the name stands for now.
+    writeInPlace(nowBehind, "saved in place");
+    QTRY_COMPARE(changes.count(), 2);
+    settleFully();
+    QCOMPARE(changes.count(), 2);
 }
 
 QTEST_GUILESS_MAIN(DataFileWatcherTest)

@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <QTimeZone>
@@ -44,6 +45,7 @@ class WidgetTest : public QObject
     void controlsHaveAccessibleNames();
     void unchangedSizeKeepsTheBackground();
     void longerTextWidensTheWindowInTheSameTick();
+    void longNamesStayInsideTheScreen();
     void backgroundKeepsUnscaledCornersAndTheTranslucentCentre();
     void selectorsLetTheBackgroundShowThrough_data();
     void selectorsLetTheBackgroundShowThrough();
@@ -222,7 +224,8 @@ void WidgetTest::failedStartNeverEntersTheEventLoop()
         loopRan = true;
         QCoreApplication::quit();
     });
-    QCOMPARE(runTimer(*qApp), 0);
+    // Failed, and says so to whoever started it: a script, a service manager.
+    QCOMPARE(runTimer(*qApp), 1);
     QCOMPARE(folder->boxes.size(), 1);
     QVERIFY(!loopRan);
     QCoreApplication::processEvents(); // let the guard run before the next test
@@ -328,6 +331,43 @@ void WidgetTest::longerTextWidensTheWindowInTheSameTick()
     QVERIFY(w.width() > narrow);
     QCOMPARE(w.size(), fittedSize(w));
     QCOMPARE(background(w)->pixmap().size(), w.size());
+}
+
+// Names of two thousand characters: the window stays as wide as the screen at most, each long
+// name shown elided with the whole of it in its tool tip and for screen readers, and the close
+// button on the screen.
+void WidgetTest::longNamesStayInsideTheScreen()
+{
+    enterDir(true, true, QStringLiteral("long-Sequence.lua"));
+    const QDateTime now(QDate(2026, 12, 7), QTime(14, 6, 40), QTimeZone("Asia/Seoul"));
+    Clock::setNowForTesting([now] { return now; });
+    Widget w;
+    QVERIFY(w.startupOk);
+    showAndWait(w);
+    w.refresh();
+    const QRect area = w.screen()->availableGeometry();
+    QVERIFY2(w.width() <= area.width(), qPrintable(QString::number(w.width())));
+    QCOMPARE(w.size(), fittedSize(w));
+    auto *close = w.findChild<QToolButton *>(QStringLiteral("closeToolButton"));
+    QVERIFY(close);
+    const QRect closeOnScreen(close->mapToGlobal(QPoint(0, 0)), close->size());
+    QVERIFY(area.contains(closeOnScreen));
+
+    for (const char *name : {"moongateLabel", "weekdayContentLabel", "dorrikLabel"}) {
+        QLabel *shown = label(w, name);
+        QVERIFY2(shown->text().contains(QChar(0x2026)), name);
+        QVERIFY2(shown->toolTip().size() > 2000, name);
+        QVERIFY(shown->toolTip().contains(QStringLiteral("아주 긴 이름")));
+        QCOMPARE(QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name),
+                 shown->toolTip());
+    }
+    // The moongate's countdown stays in sight at the end of its elided line.
+    QLabel *gate = label(w, "moongateLabel");
+    QCOMPARE(gate->text().right(8), gate->toolTip().right(8));
+    // Ticks that follow keep the same size.
+    const QSize settled = w.size();
+    w.refresh();
+    QCOMPARE(w.size(), settled);
 }
 
 void WidgetTest::backgroundKeepsUnscaledCornersAndTheTranslucentCentre()

@@ -1,4 +1,5 @@
 #include "components/noticeoutput.h"
+#include "components/noticeoutputthread.h"
 #include "data/gamedata.h"
 #include "data/settingsfile.h"
 #include "data/settingsstore.h"
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <atomic>
 #include <memory>
 
 namespace
@@ -78,6 +80,8 @@ class TestNoticeCenter : public QObject
     void oneChangeIsWrittenOnceWithItsLastValue();
     void choicesStoredElsewhereTakeEffect();
     void testButtonPlaysWhatIsChosen();
+    void settingsWindowSaysWhenSoundIsMissing_data();
+    void settingsWindowSaysWhenSoundIsMissing();
     void remoteNoticeGoesOutOnceInItsSecond();
     void offlineNeverHoldsThePopUp();
     void remoteAddressIsKeptPrivate_data();
@@ -102,7 +106,9 @@ class TestNoticeCenter : public QObject
     std::unique_ptr<QSystemTrayIcon> tray;
     std::unique_ptr<NoticeCenter> center;
     std::shared_ptr<HeardNotices> heard;
-    int outputsMade = 0;
+    std::atomic<int> outputsMade{0};
+    // Waits until the sound's thread has carried out everything handed to it.
+    void waitForSound() { QTRY_VERIFY(!center->soundOutput()->isBusy()); }
 };
 
 void TestNoticeCenter::init()
@@ -193,12 +199,13 @@ void TestNoticeCenter::eachNoticeIsHeardOnce()
     choices.jobLead = {true, 3};
     center->setChoices(choices);
     tickThrough(0, kVeldeDaySeconds, 0);
+    waitForSound();
     const QStringList expected{kThirty, kTen, QStringLiteral("빵집 아르바이트 시작 3분 전입니다."),
                                QStringLiteral("빵집 아르바이트가 시작되었습니다.")};
     QCOMPARE(heard->spoken, expected);
     QCOMPARE(heard->voiceVolumes, QList<int>(4, 60));
     QCOMPARE(heard->chimeVolumes, QList<int>(4, 35));
-    QCOMPARE(outputsMade, 1);
+    QCOMPARE(outputsMade.load(), 1);
 }
 
 void TestNoticeCenter::noticesDueTogetherAreOneChimeAndOneSentence()
@@ -207,6 +214,7 @@ void TestNoticeCenter::noticesDueTogetherAreOneChimeAndOneSentence()
     choices.chime = choices.voice = true;
     center->setChoices(choices);
     tickThrough(494, 498, 1);
+    waitForSound();
     QCOMPARE(heard->chimeVolumes.size(), 1);
     QCOMPARE(heard->spoken,
              QStringList{kThirty + QStringLiteral(" 여관 아르바이트가 시작되었습니다.")});
@@ -225,7 +233,7 @@ void TestNoticeCenter::nothingChosenStaysSilent()
     }
     QCOMPARE(shown, QStringList({QString(), kThirty, kTen,
                                  QStringLiteral("빵집 아르바이트가 시작되었습니다.")}));
-    QCOMPARE(outputsMade, 0);
+    QCOMPARE(outputsMade.load(), 0);
 }
 
 void TestNoticeCenter::lateTicksCatchUp_data()
@@ -267,6 +275,7 @@ void TestNoticeCenter::lateTicksCatchUp()
         const int day = second < 0 ? -1 : 0;
         tickAt(quint32(second - day * int(kVeldeDaySeconds)), 0, 0, day);
     }
+    waitForSound();
     QCOMPARE(heard->spoken, spoken);
     const QStringList warned = log.lines.filter(QStringLiteral("orvane.notices"));
     if (dropped.isEmpty()) {
@@ -302,6 +311,7 @@ void TestNoticeCenter::weatherAlertReachesThePlayer()
         if (s == due)
             QCOMPARE(popup->text(), text);
     }
+    waitForSound();
     QCOMPARE(heard->spoken.count(text), 1);
 }
 
@@ -476,12 +486,38 @@ void TestNoticeCenter::testButtonPlaysWhatIsChosen()
     window->findChild<QCheckBox *>(QStringLiteral("chimeCheck"))->setChecked(true);
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
+    waitForSound();
     QCOMPARE(heard->chimeVolumes, QList<int>{80});
     QVERIFY(heard->spoken.isEmpty());
     window->findChild<QCheckBox *>(QStringLiteral("voiceCheck"))->setChecked(true);
     QTest::mouseClick(button, Qt::LeftButton);
+    waitForSound();
     QCOMPARE(heard->chimeVolumes.size(), 2);
     QCOMPARE(heard->spoken.size(), 1);
+}
+
+void TestNoticeCenter::settingsWindowSaysWhenSoundIsMissing_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("sound installed") << true;
+    QTest::newRow("sound not installed") << false;
+}
+
+void TestNoticeCenter::settingsWindowSaysWhenSoundIsMissing()
+{
+    QFETCH(bool, installed);
+    NoticeSettingsWindow window({QStringLiteral("서리벌")});
+    window.setSoundInstalled(installed);
+    window.show();
+    auto *missing = window.findChild<QLabel *>(QStringLiteral("soundMissingLabel"));
+    QVERIFY(missing);
+    QCOMPARE(missing->isVisible(), !installed);
+    QVERIFY(missing->text().contains(QStringLiteral("설치되어 있지 않아")));
+    // Where a game covers even the pop-up, the window says what still reaches the player.
+    auto *hint = window.findChild<QLabel *>(QStringLiteral("fullScreenHint"));
+    QVERIFY(hint && hint->isVisible());
+    // Both stay within the window's width rather than stretching it.
+    QVERIFY(missing->wordWrap() && hint->wordWrap());
 }
 
 void TestNoticeCenter::typeAddress(const char *name, const QString &text)

@@ -2,19 +2,33 @@
 // that was killed leaves nothing behind that blocks the next start. The timer itself runs here
 // as separate processes, in a private runtime, home and working folder of their own.
 #include "app/singleinstance.h"
+#include "tests/support/logcapture.h"
+#include "ui/messageboxes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -29,7 +43,53 @@ const QByteArray kHandedOver = "a second start asked for the window";
 const char *const kNotRedirectable =
     "the timer's lock, pipe and runtime cannot be moved into a private folder on Windows";
 #endif
+
+// What this test program does when started as a helper: a process that ends at once, one that
+// only lives, and one that holds a lock as a timer does, answering on its socket or not at all
+// (a timer whose window thread hangs).
+int runHelper(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString mode = arguments.value(1);
+    if (mode == QLatin1String("--exit"))
+        return 0;
+    const auto say = [](const char *text) {
+        std::fputs(text, stdout);
+        std::fflush(stdout);
+    };
+    if (mode == QLatin1String("--idle")) {
+        say("ready\n");
+        for (;;)
+            QThread::sleep(60);
+    }
+    SingleInstance instance({arguments.value(2), arguments.value(3)});
+    if (!instance.claim())
+        return 1;
+    QObject::connect(&instance, &SingleInstance::showRequested, [&say] { say("shown\n"); });
+    say("holding\n");
+    if (arguments.value(4) == QLatin1String("silent")) {
+        for (;;)
+            QThread::sleep(60);
+    }
+    return app.exec();
+}
+
+// Who left the lock file that a start finds in its place.
+enum class Holder {
+    Empty,
+    Garbage,
+    OtherHost,
+    EndedProcess,
+    OtherProgram,
+    ThisProcess,
+    YoungerProcess,
+    BeforeBoot,
+    AnsweringTimer,
+    SilentTimer,
+};
 } // namespace
+Q_DECLARE_METATYPE(Holder)
 
 class SingleInstanceTest : public QObject
 {
@@ -40,6 +100,61 @@ class SingleInstanceTest : public QObject
 
     QString path(const QString &name) const { return root->filePath(name); }
     QString socketPath() const { return path(QStringLiteral("run/orvane-timer.socket")); }
+
+    // This test program under another name: a live process that is no timer.
+    static QString otherProgram()
+    {
+        const QFileInfo self(QCoreApplication::applicationFilePath());
+        const QString suffix = self.suffix();
+        return self.absolutePath() + QStringLiteral("/tst_other_program") +
+               (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    }
+
+    // This test program as a helper (runHelper), once it has said `ready`.
+    QProcess *startHelper(const QStringList &arguments, const QByteArray &ready,
+                          const QString &program = QCoreApplication::applicationFilePath())
+    {
+        auto process = std::make_unique<QProcess>();
+        process->start(program, arguments);
+        if (!process->waitForStarted(10000))
+            return nullptr;
+        QByteArray said;
+        const QDeadlineTimer deadline(20000);
+        while (!ready.isEmpty() && !said.contains(ready) && !deadline.hasExpired()) {
+            process->waitForReadyRead(200);
+            said += process->readAllStandardOutput();
+        }
+        if (!ready.isEmpty() && !said.contains(ready))
+            return nullptr;
+        timers.push_back(std::move(process));
+        return timers.back().get();
+    }
+
+    // A lock file as this process would write it, naming `pid` instead.
+    QByteArray lockNaming(qint64 pid) const
+    {
+        const QString probe = path(QStringLiteral("run/probe.lock"));
+        QByteArray written;
+        {
+            QLockFile ours(probe);
+            if (!ours.tryLock(0))
+                return QByteArray();
+            QFile file(probe);
+            if (file.open(QIODevice::ReadOnly))
+                written = file.readAll();
+        }
+        const qsizetype firstLineEnd = written.indexOf('\n');
+        if (firstLineEnd > 0)
+            written.replace(0, firstLineEnd, QByteArray::number(pid));
+        return written;
+    }
+
+    static bool writeFile(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(content) == content.size();
+    }
 
     // A timer started the way a player starts it, with every folder it touches in `root`.
     QProcess *startTimer()
@@ -76,12 +191,13 @@ class SingleInstanceTest : public QObject
         return false;
     }
 
-    static bool waitForOutput(QProcess *process, const QByteArray &text, QByteArray &seen)
+    static bool waitForOutput(QProcess *process, const QByteArray &text, QByteArray &seen,
+                              QByteArray (QProcess::*read)() = &QProcess::readAllStandardError)
     {
         const QDeadlineTimer deadline(20000);
         while (!seen.contains(text) && !deadline.hasExpired()) {
             process->waitForReadyRead(200);
-            seen += process->readAllStandardError();
+            seen += (process->*read)();
         }
         return seen.contains(text);
     }
@@ -104,8 +220,17 @@ class SingleInstanceTest : public QObject
             QFile::copy(QStringLiteral(TIMER_EXECUTABLE), path(QStringLiteral("bin/OrvaneTimer"))));
     }
 
+    void initTestCase()
+    {
+        QFile::remove(otherProgram());
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), otherProgram()));
+    }
+
+    void cleanupTestCase() { QFile::remove(otherProgram()); }
+
     void cleanup()
     {
+        MessageBoxes::setHandlerForTesting({});
         for (auto &process : timers) {
             process->kill();
             process->waitForFinished(5000);
@@ -211,9 +336,303 @@ class SingleInstanceTest : public QObject
         SingleInstance instance({lockPath, path(QStringLiteral("run/test.socket"))});
         QVERIFY(instance.claim());
 
-        // Held by a live owner, the same lock keeps a second claim out.
-        SingleInstance second({lockPath, path(QStringLiteral("run/test.socket"))});
-        QVERIFY(!second.claim());
+        // Held by a live owner, the same lock keeps a second start out: it hands over instead.
+        // (It comes from another process: a lock that names the claiming process itself was left
+        // by an earlier process whose number this one was given.)
+        QSignalSpy shown(&instance, &SingleInstance::showRequested);
+        QProcess second;
+        second.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--hold"), lockPath, path(QStringLiteral("run/test.socket")),
+                      QStringLiteral("serve")});
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
+        QCOMPARE(second.exitCode(), 1);
+        QCOMPARE(shown.size(), 1);
+    }
+
+    // A start that finds the lock taken never just ends: it hands over to a timer that answers,
+    // takes over a lock that no running timer can be shown to hold, and asks the player about a
+    // timer that holds the lock but does not answer.
+    void lockFoundInPlace_data()
+    {
+        QTest::addColumn<Holder>("holder");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("claimed");
+        QTest::addColumn<bool>("asked");
+        const auto none = QMessageBox::NoButton;
+        QTest::newRow("empty") << Holder::Empty << none << true << false;
+        QTest::newRow("garbage") << Holder::Garbage << none << true << false;
+        QTest::newRow("another host") << Holder::OtherHost << none << true << false;
+        QTest::newRow("ended process") << Holder::EndedProcess << none << true << false;
+        QTest::newRow("live process that is no timer")
+            << Holder::OtherProgram << none << true << false;
+        QTest::newRow("this very process") << Holder::ThisProcess << none << true << false;
+        QTest::newRow("timer started after the lock was written")
+            << Holder::YoungerProcess << none << true << false;
+        QTest::newRow("written before the computer started")
+            << Holder::BeforeBoot << none << true << false;
+        QTest::newRow("timer that answers") << Holder::AnsweringTimer << none << false << false;
+        QTest::newRow("silent timer, start anyway")
+            << Holder::SilentTimer << QMessageBox::Yes << true << true;
+        QTest::newRow("silent timer, leave it")
+            << Holder::SilentTimer << QMessageBox::No << false << true;
+    }
+    void lockFoundInPlace()
+    {
+        QFETCH(Holder, holder);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, claimed);
+        QFETCH(bool, asked);
+        const QString lockPath = path(QStringLiteral("run/left.lock"));
+        const QString serverName = path(QStringLiteral("run/left.socket"));
+        const QString self = QCoreApplication::applicationFilePath();
+        QProcess *helper = nullptr;
+        switch (holder) {
+        case Holder::Empty:
+            QVERIFY(writeFile(lockPath, QByteArray()));
+            break;
+        case Holder::Garbage:
+            QVERIFY(writeFile(lockPath, QByteArray("\x01\x02 no lock at all\n\n\xff")));
+            break;
+        case Holder::OtherHost:
+            QVERIFY(writeFile(lockPath, QByteArray::number(QCoreApplication::applicationPid()) +
+                                            "\nOrvaneTimer\nsomewhere-else\nnot-this-machine\n"));
+            break;
+        case Holder::EndedProcess: {
+            QProcess ended;
+            ended.start(self, {QStringLiteral("--exit")});
+            QVERIFY(ended.waitForFinished(10000));
+            QVERIFY(writeFile(lockPath, lockNaming(ended.processId())));
+            break;
+        }
+        case Holder::OtherProgram:
+            helper = startHelper({QStringLiteral("--idle")}, "ready", otherProgram());
+            QVERIFY(helper);
+            QVERIFY(writeFile(lockPath, lockNaming(helper->processId())));
+            break;
+        case Holder::ThisProcess:
+            QVERIFY(writeFile(lockPath, lockNaming(QCoreApplication::applicationPid())));
+            break;
+        case Holder::YoungerProcess:
+        case Holder::BeforeBoot: {
+            // A timer-named process that cannot have written the lock.
+            const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-10);
+            helper = startHelper({QStringLiteral("--idle")}, "ready");
+            QVERIFY(helper);
+            QVERIFY(writeFile(lockPath, lockNaming(helper->processId())));
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::ReadWrite));
+            QVERIFY(lock.setFileTime(holder == Holder::BeforeBoot
+                                         ? QDateTime(QDate(1990, 1, 1), QTime(0, 0), Qt::UTC)
+                                         : before,
+                                     QFileDevice::FileModificationTime));
+            break;
+        }
+        case Holder::AnsweringTimer:
+        case Holder::SilentTimer:
+            helper = startHelper({QStringLiteral("--hold"), lockPath, serverName,
+                                  holder == Holder::SilentTimer ? QStringLiteral("silent")
+                                                                : QStringLiteral("serve")},
+                                 "holding");
+            QVERIFY(helper);
+            break;
+        }
+        QList<MessageBoxes::Request> boxes;
+        MessageBoxes::setHandlerForTesting([&](const MessageBoxes::Request &request) {
+            boxes.append(request);
+            return answer;
+        });
+        LogCapture log;
+
+        SingleInstance::Limits limits;
+        limits.answerTimeoutMs = 500;
+        SingleInstance instance({lockPath, serverName}, limits);
+        QCOMPARE(instance.claim(), claimed);
+
+        QCOMPARE(boxes.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(boxes.first().text.section(QLatin1Char('\n'), 0, 0),
+                     QStringLiteral("이미 실행 중인 타이머가 응답하지 않습니다."));
+            QVERIFY(boxes.first().buttons.testFlag(QMessageBox::Yes));
+        }
+        qint64 owner = 0;
+        QVERIFY(QLockFile(lockPath).getLockInfo(&owner, nullptr, nullptr));
+        if (claimed) {
+            QCOMPARE(owner, QCoreApplication::applicationPid());
+            // Why it was taken over is said, except where Qt itself saw that the process named
+            // has ended or is another program.
+            if (holder != Holder::EndedProcess && holder != Holder::OtherProgram)
+                QVERIFY2(log.lines.join(QLatin1Char('\n')).contains(QLatin1String("taking over")),
+                         qPrintable(log.lines.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(owner, helper->processId());
+        }
+        if (holder == Holder::AnsweringTimer) {
+            QByteArray said;
+            QVERIFY(waitForOutput(helper, "shown", said, &QProcess::readAllStandardOutput));
+        }
+    }
+
+    // Connections that say nothing, or too many at once, do not use the timer up.
+    void idleConnectionIsClosed()
+    {
+        SingleInstance::Limits limits;
+        limits.requestTimeoutMs = 100;
+        const QString serverName = path(QStringLiteral("run/idle.socket"));
+        SingleInstance instance({path(QStringLiteral("run/idle.lock")), serverName}, limits);
+        QVERIFY(instance.claim());
+        QLocalSocket idle;
+        idle.connectToServer(serverName);
+        QVERIFY(idle.waitForConnected(5000));
+        QTRY_COMPARE(idle.state(), QLocalSocket::UnconnectedState);
+    }
+
+    void floodKeepsAFewConnectionsAndStillHandsOver()
+    {
+        const QString serverName = path(QStringLiteral("run/flood.socket"));
+        SingleInstance instance({path(QStringLiteral("run/flood.lock")), serverName});
+        QVERIFY(instance.claim());
+        QSignalSpy shown(&instance, &SingleInstance::showRequested);
+        std::vector<std::unique_ptr<QLocalSocket>> flood;
+        for (int i = 0; i < 40; ++i) {
+            flood.push_back(std::make_unique<QLocalSocket>());
+            flood.back()->connectToServer(serverName);
+            QVERIFY(flood.back()->waitForConnected(5000));
+        }
+        const auto stillOpen = [&flood] {
+            return std::count_if(flood.begin(), flood.end(), [](const auto &socket) {
+                return socket->state() == QLocalSocket::ConnectedState;
+            });
+        };
+        QTRY_COMPARE(stillOpen(), 8);
+        // The newest stay; a second start that says what it wants is answered.
+        QCOMPARE(flood.back()->state(), QLocalSocket::ConnectedState);
+        QLocalSocket start;
+        start.connectToServer(serverName);
+        QVERIFY(start.waitForConnected(5000));
+        start.write("show\n");
+        QTRY_VERIFY(start.canReadLine());
+        QCOMPARE(start.readLine(), QByteArray("ok\n"));
+        QCOMPARE(shown.size(), 1);
+    }
+
+    void serverThatStoppedListensAgain()
+    {
+        SingleInstance::Limits limits;
+        limits.relistenMs = 50;
+        const QString serverName = path(QStringLiteral("run/again.socket"));
+        SingleInstance instance({path(QStringLiteral("run/again.lock")), serverName}, limits);
+        QVERIFY(instance.claim());
+        auto *server = instance.findChild<QLocalServer *>(QStringLiteral("instanceServer"));
+        QVERIFY(server);
+        LogCapture log;
+        // As Qt does when accept() fails.
+        server->close();
+        QTRY_VERIFY(server->isListening());
+        QLocalSocket start;
+        start.connectToServer(serverName);
+        QVERIFY(start.waitForConnected(5000));
+        start.write("show\n");
+        QTRY_VERIFY(start.canReadLine());
+        QVERIFY(log.lines.join(QLatin1Char('\n')).contains(QLatin1String("listening again")));
+    }
+
+    // The lock and the socket live only where nobody else can reach them.
+    void privateFolder_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("missing, made") << "missing" << true;
+        QTest::newRow("ours, open to others") << "open" << true;
+        QTest::newRow("a link to a folder") << "link" << false;
+        QTest::newRow("a file") << "file" << false;
+        QTest::newRow("another user's") << "foreign" << false;
+    }
+    void privateFolder()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("folders have no owner and mode bits on Windows");
+#else
+        QFETCH(QString, kind);
+        QFETCH(bool, usable);
+        const QString folder = path(QStringLiteral("shared/orvane-timer-1000"));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("shared/elsewhere"))));
+        if (kind == QLatin1String("open")) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(path(QStringLiteral("shared/elsewhere")), folder));
+        } else if (kind == QLatin1String("file")) {
+            QVERIFY(writeFile(folder, "x"));
+        } else if (kind == QLatin1String("foreign")) {
+            if (::geteuid() != 0)
+                QSKIP("only root can give a folder to another user");
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+        }
+        QString why;
+        QCOMPARE(makePrivateFolder(folder, &why), usable);
+        QCOMPARE(why.isEmpty(), usable);
+        struct stat facts = {};
+        QVERIFY(::lstat(QFile::encodeName(folder).constData(), &facts) == 0);
+        if (usable) {
+            QVERIFY(S_ISDIR(facts.st_mode));
+            QCOMPARE(facts.st_mode & 0777, mode_t(0700));
+            QCOMPARE(facts.st_uid, ::geteuid());
+        }
+#endif
+    }
+
+    // Without a runtime folder the lock goes to a folder of the player's own, never to a fixed
+    // name in the shared temporary folder; one taken by somebody else is passed over.
+    void fallbackFolder_data()
+    {
+        QTest::addColumn<bool>("runtimeFolder");
+        QTest::addColumn<bool>("temporaryNameTaken");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("runtime folder") << true << false << "run";
+        QTest::newRow("none: temporary folder") << false << false << "tmp/orvane-timer-%1";
+        QTest::newRow("none, name taken: cache folder") << false << true << "cache/orvane-timer";
+    }
+    void fallbackFolder()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the lock lives in the player's own temporary folder on Windows");
+#else
+        QFETCH(bool, runtimeFolder);
+        QFETCH(bool, temporaryNameTaken);
+        QFETCH(QString, expected);
+        QVERIFY(QDir().mkpath(path(QStringLiteral("tmp"))));
+        const QString taken = path(QStringLiteral("tmp/orvane-timer-%1").arg(::geteuid()));
+        if (temporaryNameTaken)
+            QVERIFY(QFile::link(path(QStringLiteral("home")), taken));
+        const QList<QPair<const char *, QString>> environment = {
+            {"XDG_RUNTIME_DIR", runtimeFolder ? path(QStringLiteral("run")) : QString()},
+            {"TMPDIR", path(QStringLiteral("tmp"))},
+            {"XDG_CACHE_HOME", path(QStringLiteral("cache"))}};
+        QList<QPair<const char *, QByteArray>> previous;
+        for (const auto &[name, value] : environment) {
+            previous.append({name, qgetenv(name)});
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, value.toLocal8Bit());
+        }
+        LogCapture log;
+        const SingleInstance::Names names = SingleInstance::defaultNames();
+        for (const auto &[name, value] : std::as_const(previous))
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+        const QString folder =
+            path(expected.replace(QLatin1String("%1"), QString::number(::geteuid())));
+        QCOMPARE(names.lockFile, folder + QStringLiteral("/orvane-timer.lock"));
+        QCOMPARE(names.serverName, folder + QStringLiteral("/orvane-timer.socket"));
+        struct stat facts = {};
+        QVERIFY(::lstat(QFile::encodeName(folder).constData(), &facts) == 0);
+        QCOMPARE(facts.st_mode & 0777, mode_t(0700));
+        // The link is left as it was, and passing it over is said.
+        QCOMPARE(QFileInfo(taken).isSymLink(), temporaryNameTaken);
+        QCOMPARE(log.lines.join(QLatin1Char('\n')).contains(QLatin1String("is no folder")),
+                 temporaryNameTaken);
+#endif
     }
 
     void handingOverToNobodyGivesUp()
@@ -235,5 +654,13 @@ class SingleInstanceTest : public QObject
     }
 };
 
-QTEST_MAIN(SingleInstanceTest)
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrncmp(argv[1], "--", 2) == 0)
+        return runHelper(argc, argv);
+    QApplication app(argc, argv);
+    SingleInstanceTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_singleinstance.moc"

@@ -1,6 +1,7 @@
 #include "ui/noticecenter.h"
 
 #include "components/noticeoutput.h"
+#include "components/noticeoutputthread.h"
 #include "components/orvaneweather.h"
 #include "components/remotenotices.h"
 #include "data/gamedata.h"
@@ -9,6 +10,7 @@
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "ui/alertwidget.h"
+#include "ui/messageboxes.h"
 #include "ui/noticesettingswindow.h"
 #include "weather/regionweather.h"
 
@@ -55,6 +57,10 @@ NoticeCenter::NoticeCenter(const GameData *data, const RegionWeather *weather,
     weatherType = [this](int regionId, qint64 slotStart) {
         return weatherTypeAt(regionId, slotStart);
     };
+    output = new NoticeOutputThread(this);
+    connect(output, &NoticeOutputThread::gaveUp, this,
+            [this](NoticeOutputThread::Parts parts) { soundGaveUp(int(parts)); });
+    prepareSound();
 }
 
 NoticeCenter::~NoticeCenter()
@@ -203,14 +209,42 @@ void NoticeCenter::show(const QList<Notice> &due, qint64 nowMs)
 
 void NoticeCenter::sound(const QString &spoken)
 {
-    if (!current.chime && !current.voice)
-        return;
-    if (!output)
-        output = makeNoticeOutput();
+    // Handed over, never waited on: the pop-up has already shown.
     if (current.chime)
         output->playChime(current.chimeVolume);
     if (current.voice)
         output->speak(spoken, current.voiceVolume);
+}
+
+void NoticeCenter::prepareSound()
+{
+    NoticeOutputThread::Parts parts;
+    parts.setFlag(NoticeOutputThread::Chime, current.chime);
+    parts.setFlag(NoticeOutputThread::Voice, current.voice);
+    output->prepare(parts);
+}
+
+void NoticeCenter::soundGaveUp(int parts)
+{
+    const auto lost = NoticeOutputThread::Parts::fromInt(parts);
+    QString text;
+    if (lost == (NoticeOutputThread::Chime | NoticeOutputThread::Voice))
+        text = tr("소리 모듈이 응답하지 않아 이번 실행 동안 알림음과 읽어 주기를 끕니다.");
+    else if (lost.testFlag(NoticeOutputThread::Voice))
+        text = tr("음성 엔진이 응답하지 않아 이번 실행 동안 알림을 읽어 주지 않습니다.");
+    else
+        text = tr("소리 장치가 응답하지 않아 이번 실행 동안 알림음을 울리지 않습니다.");
+    MessageBoxes::Request request;
+    request.icon = QMessageBox::Warning;
+    request.title = QStringLiteral("Orvane 타이머");
+    request.text = text;
+    request.details = tr("알림 창은 그대로 나타납니다.");
+    request.modal = false;
+    // Said where it interrupts nothing; a box only where there is no tray to say it in.
+    if (trayIcon && trayIcon->isVisible())
+        MessageBoxes::balloon(trayIcon, request);
+    else
+        MessageBoxes::notify(request);
 }
 
 void NoticeCenter::refreshToolTip(const NoticeMoment &moment, const NoticeData &data)
@@ -270,6 +304,7 @@ void NoticeCenter::setChoices(const NoticeChoices &choices)
         return;
     current = choices;
     forgetNextNotice();
+    prepareSound();
     if (settings)
         writeNoticeChoices(*settings, current);
 }
@@ -297,6 +332,7 @@ void NoticeCenter::settingsChanged(const QString &group)
             return;
         current = stored;
         forgetNextNotice();
+        prepareSound();
         if (window)
             window->setChoices(current);
     } else if (group == QLatin1String(RemoteKeys::kinds.group)) {
@@ -346,6 +382,7 @@ void NoticeCenter::showSettingsWindow()
                 &NoticeCenter::sendRemoteTest);
     }
     window->setChoices(current);
+    window->setSoundInstalled(noticeOutputInstalled());
     window->setRemoteChoices(remote);
     window->show();
     window->raise();

@@ -15,7 +15,7 @@
 
 class AlertWidget;
 class GameData;
-class NoticeOutput;
+class NoticeOutputThread;
 class NoticeSettingsWindow;
 class RemoteNotices;
 class SettingsStore;
@@ -61,6 +61,8 @@ class NoticeCenter : public QObject
 
     // Tests script the weather instead of asking the model.
     void setWeatherTypeForTesting(WeatherType weatherType);
+    // Where the chime and the voice are handed over; never waited on.
+    NoticeOutputThread *soundOutput() const { return output; }
 
     // How long a notice stays fully visible, as the pop-up holds it.
     static constexpr qint64 kHoldMs = 8000;
@@ -82,6 +84,9 @@ class NoticeCenter : public QObject
     void show(const QList<Notice> &due, qint64 nowMs);
     // The chime and `spoken` read aloud, as the player chose them.
     void sound(const QString &spoken);
+    // Loads what the chosen chime and voice need, ahead of any notice.
+    void prepareSound();
+    void soundGaveUp(int parts);
     void forgetNextNotice();
     void refreshToolTip(const NoticeMoment &moment, const NoticeData &data);
     void playTest();
@@ -101,8 +106,9 @@ class NoticeCenter : public QObject
     QPointer<SettingsStore> settings;
     NoticeChoices current;
     WeatherType weatherType;
-    // Made when the first chime or voice is asked for, so a silent timer never loads audio.
-    std::unique_ptr<NoticeOutput> output;
+    // Its thread starts when the chime or the voice is first turned on, so a silent timer never
+    // loads audio.
+    NoticeOutputThread *output = nullptr;
     QList<OnScreen> onScreen;
     RemoteChoices remote;
     // Made once a destination is set, so a timer that sends nothing loads no network.

@@ -73,6 +73,18 @@ QGroupBox *NoticeSettingsWindow::buildSoundGroup()
     voiceVolume = volumeSlider("voiceVolumeSlider", QStringLiteral("읽어 주는 목소리 크기"));
     testButton = named(new QPushButton(QStringLiteral("들어 보기")), "testSoundButton");
     testButton->setToolTip(QStringLiteral("고른 알림음과 목소리를 지금 들려 줍니다."));
+    soundMissing = named(new QLabel(tr("소리 모듈이 설치되어 있지 않아 알림음과 읽어 주기가 "
+                                       "들리지 않습니다. orvane-timer-sound 패키지를 설치해 "
+                                       "주세요.")),
+                         "soundMissingLabel");
+    soundMissing->setWordWrap(true);
+    soundMissing->setVisible(false);
+    // A game that takes the whole screen for itself can cover even the pop-up; the ears still hear.
+    auto *fullScreenHint = named(new QLabel(tr("화면 전체를 독점하는 게임 위에는 알림 창이 보이지 "
+                                               "않을 수 있으니, 그럴 때는 알림음과 읽어 주기를 "
+                                               "켜 두세요.")),
+                                 "fullScreenHint");
+    fullScreenHint->setWordWrap(true);
 
     auto *grid = new QGridLayout(group);
     grid->addWidget(chimeCheck, 0, 0);
@@ -82,6 +94,8 @@ QGroupBox *NoticeSettingsWindow::buildSoundGroup()
     grid->addWidget(new QLabel(QStringLiteral("크기")), 1, 1);
     grid->addWidget(voiceVolume, 1, 2);
     grid->addWidget(testButton, 2, 0, 1, 3, Qt::AlignRight);
+    grid->addWidget(soundMissing, 3, 0, 1, 3);
+    grid->addWidget(fullScreenHint, 4, 0, 1, 3);
     grid->setColumnStretch(2, 1);
 
     for (QCheckBox *check : {chimeCheck, voiceCheck})
@@ -340,6 +354,11 @@ NoticeChoices NoticeSettingsWindow::choices() const
     c.weatherClear = clearCheck->isChecked();
     c.weatherLeadMinutes = weatherLead->value();
     return c;
+}
+
+void NoticeSettingsWindow::setSoundInstalled(bool installed)
+{
+    soundMissing->setVisible(!installed);
 }
 
 void NoticeSettingsWindow::changed()

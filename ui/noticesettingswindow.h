@@ -28,6 +28,8 @@ class NoticeSettingsWindow : public QWidget
     // Shows the choices without reporting them back as a change.
     void setChoices(const NoticeChoices &choices);
     NoticeChoices choices() const;
+    // Without the sound module the chime and the voice stay silent, and the window says so.
+    void setSoundInstalled(bool installed);
 
     void setRemoteChoices(const RemoteChoices &choices);
     // The addresses last taken and the kinds ticked.
@@ -65,6 +67,7 @@ class NoticeSettingsWindow : public QWidget
     QCheckBox *voiceCheck = nullptr;
     QSlider *voiceVolume = nullptr;
     QPushButton *testButton = nullptr;
+    QLabel *soundMissing = nullptr;
     // One per row of leadNoticeRows(), in its order.
     QList<LeadRow> leadRows;
     QList<QCheckBox *> regionChecks;

@@ -12,4 +12,14 @@ QString digitForm(const QString &text);
 // the widest digit in every place: a countdown ticking down repaints that label alone and never
 // lays the window out again. A text of another form sizes the label afresh (and the window with
 // it in the same tick).
+//
+// A text wider than the label's width limit is shown elided, whole in the label's tool tip and
+// accessible name.
 void setSteadyText(QLabel *label, const QString &text);
+
+// The text last given to setSteadyText, whole.
+QString steadyText(const QLabel *label);
+
+// The widest the label's text may be shown, in pixels (0: no limit); its text is set anew at once.
+void setTextWidthLimit(QLabel *label, int pixels);
+int textWidthLimit(const QLabel *label);

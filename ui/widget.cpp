@@ -26,6 +26,7 @@
 #include "weather/regionweather.h"
 #include "weather/weatherwidget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -41,6 +42,8 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -141,6 +144,8 @@ Widget::Widget(GameData *data)
     mainGrid->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
 
     setWindowIcon(QIcon(vitrel->GetAppIconPixmap(this)));
+    // Every other window of the program (pop-up, weather, settings, boxes) shows it too.
+    QApplication::setWindowIcon(windowIcon());
     setWindowTitle(QStringLiteral("Orvane 타이머 v%1").arg(QStringLiteral(ORVANE_VERSION)));
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -390,10 +395,65 @@ void Widget::refresh()
     // hinted width and the height the grid needs at that width.
     mainGrid->activate();
     QSize fit = mainGrid->sizeHint();
+    if (const QScreen *screen = this->screen();
+        screen && fit.width() > screen->availableGeometry().width())
+        fit = fitToScreen(fit);
     if (mainGrid->hasHeightForWidth())
         fit.setHeight(mainGrid->totalHeightForWidth(fit.width()));
-    if (size() != fit)
+    if (size() != fit) {
         resize(fit);
+        keepOnScreen();
+    }
+}
+
+// A window as wide as the screen fits only at its left edge: nothing of it, not the close button
+// at its right, is left beyond the screen's sides.
+void Widget::keepOnScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen || !isVisible())
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int left = std::clamp(frame.left(), area.left(),
+                                std::max(area.left(), area.right() - frame.width() + 1));
+    if (left != frame.left())
+        move(pos() + QPoint(left - frame.left(), 0));
+}
+
+// Names from the data files can be as long as anyone writes them: the widest of them give way,
+// shown elided (whole in their tool tips), until the window fits the screen's width.
+QSize Widget::fitToScreen(QSize fit)
+{
+    const int room = screen()->availableGeometry().width();
+    const QList<QLabel *> names = {moongateLabel,    moongateNextLabel,   jobStatusLabel,
+                                   weekdayNameLabel, weekdayContentLabel, advancedItemLabel,
+                                   dorrikLabel,      dorrikNextLabel,     dorrikNext2Label};
+    // Enough of a name to tell it from others.
+    constexpr int kNarrowest = 60;
+    for (int round = 0; round < 2 * names.size() && fit.width() > room; ++round) {
+        const auto wanted = [](const QWidget *widget) {
+            return std::min(widget->sizeHint().width(), widget->maximumWidth());
+        };
+        QWidget *widest = jobCombo;
+        for (QLabel *label : names) {
+            if (wanted(label) > wanted(widest))
+                widest = label;
+        }
+        if (wanted(widest) <= kNarrowest)
+            break;
+        const int limit = std::max(kNarrowest, wanted(widest) - (fit.width() - room));
+        if (auto *label = qobject_cast<QLabel *>(widest)) {
+            setTextWidthLimit(label, limit);
+        } else {
+            // The box shows the chosen name cut; its list opens as wide as the screen lets it.
+            jobCombo->setMaximumWidth(limit);
+            jobCombo->setToolTip(jobCombo->currentText());
+        }
+        mainGrid->activate();
+        fit = mainGrid->sizeHint();
+    }
+    return fit;
 }
 
 void Widget::updateClock()

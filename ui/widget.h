@@ -75,6 +75,8 @@ class Widget : public QWidget
     void closeEvent(QCloseEvent *event) override;
 
   private:
+    QSize fitToScreen(QSize fit);
+    void keepOnScreen();
     void checkWeatherData();
     void loadSequence();
     void buildRows();

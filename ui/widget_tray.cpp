@@ -150,6 +150,7 @@ void Widget::keepClearOfWeather()
     const QScreen *screen = this->screen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
     move(clearOfWeather(available, frameGeometry(), weatherWindow->frameGeometry()));
+    keepOnScreen();
 }
 
 void Widget::toggleTopmost()

@@ -78,9 +78,9 @@ WeatherWidget::WeatherWidget(RegionWeather *models) : models(models)
     addRowsToGrid(1);
     setLayout(grid);
 
-    // Shown beside whatever the player is doing: never steals the keyboard and never keeps
-    // the program alive on its own.
-    setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+    // Shown beside whatever the player is doing: never steals the keyboard, never keeps the
+    // program alive on its own, and has no task-bar button beside the timer's.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                    Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
