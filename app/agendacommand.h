@@ -5,8 +5,8 @@
 
 // The command line for scripts and chat bots: `OrvaneTimer --agenda [--hours N]
 // [--format text|json|ics] [--at "YYYY-MM-DD HH:MM:SS"] [--reminder M]` prints the agenda for the
-// Sequence.lua of the working directory and ends; `--help` explains. It never opens a window,
-// needs no display and never writes the settings file.
+// Sequence.lua the timer would read (the first data folder that holds it) and ends; `--help`
+// explains. It never opens a window, needs no display and never writes the settings file.
 
 // True when the arguments name one of the command line's own options, so the program answers
 // on the terminal instead of starting the timer. Other arguments go to the toolkit unchanged.
