@@ -139,9 +139,12 @@ installer_steps() {
     fi
     version=$(basename "$setup" | sed 's/^OrvaneTimer-\(.*\)-win64-setup.exe$/\1/')
     stage=$build/zip/OrvaneTimer-$version-win64
-    # An "older version" of the same program, to upgrade from.
+    # An "older version" of the same program to upgrade from, whose bundled climate file differs.
     older=$results/OrvaneTimer-0.0.0.1-win64-setup.exe
-    makensis -V1 -INPUTCHARSET UTF8 -DVERSION=0.0.0.1 -DSTAGE="$stage" -DOUTFILE="$older" \
+    rm -rf "$results/older"
+    cp -r "$stage" "$results/older"
+    printf '<!-- as 0.0.0.1 had it -->\r\n' >> "$results/older/weathercommon.xml"
+    makensis -V1 -INPUTCHARSET UTF8 -DVERSION=0.0.0.1 -DSTAGE="$results/older" -DOUTFILE="$older" \
         "$repo/packaging/windows/OrvaneTimer.nsi"
 
     # A fresh prefix: nothing of the test runs above, and what remains at the end is the
@@ -175,6 +178,8 @@ installer_steps() {
     step "the upgrade keeps OrvaneTimer.ini" grep -q 'arbeit=3' "$instdir/OrvaneTimer.ini"
     step "the upgrade keeps the edited Sequence.lua" grep -q 'edited by the player' \
         "$instdir/Sequence.lua"
+    step "the upgrade brings the new weathercommon.xml, which the player left alone" \
+        cmp -s "$stage/weathercommon.xml" "$instdir/weathercommon.xml"
     lnk=$(find "$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs" -maxdepth 1 \
         -name 'Orvane*.lnk' | head -n1)
     step "Start-menu shortcut ${lnk##*/}" test -n "$lnk"

@@ -91,6 +91,25 @@ LangString REMOVE_SETTINGS ${LANG_ENGLISH} "Also remove your settings (OrvaneTim
   RMDir /r "$INSTDIR\source"
 !macroend
 
+; A bundled data file is the player's to edit: an upgrade replaces it only while it is as an
+; earlier installation left it (the time it was written then is kept in the registry), so a new
+; version's schedules arrive and the player's own edits stay.
+!macro INSTALL_DATA_FILE NAME
+  StrCpy $4 "install"
+  ${If} ${FileExists} "$INSTDIR\${NAME}"
+    ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "Installed ${NAME}"
+    GetFileTime "$INSTDIR\${NAME}" $2 $3
+    ${If} "$1" != "$2:$3"
+      StrCpy $4 "keep"
+    ${EndIf}
+  ${EndIf}
+  ${If} $4 == "install"
+    File "${STAGE}/${NAME}"
+    GetFileTime "$INSTDIR\${NAME}" $2 $3
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "Installed ${NAME}" "$2:$3"
+  ${EndIf}
+!macroend
+
 ; A running timer holds its executable open; Windows refuses to replace or delete it then.
 !macro WAIT_UNTIL_NOT_RUNNING
   ${If} ${FileExists} "$INSTDIR\${APP_EXE}"
@@ -124,11 +143,8 @@ Section "Orvane Timer" SecProgram
   File /r "${STAGE}/tls"
   File /r "${STAGE}/translations"
   File /r "${STAGE}/source"
-  ; The bundled data files only where there are none: the player may have edited them.
-  SetOverwrite off
-  File "${STAGE}/Sequence.lua"
-  File "${STAGE}/weathercommon.xml"
-  SetOverwrite on
+  !insertmacro INSTALL_DATA_FILE "Sequence.lua"
+  !insertmacro INSTALL_DATA_FILE "weathercommon.xml"
 
   WriteUninstaller "$INSTDIR\uninstall.exe"
   ; The shortcut starts the timer in its folder, where it finds its data files.
