@@ -32,7 +32,7 @@ fi
 # Wine and a display to run on; the calendar check reads back through the host's Python, and the
 # Korean texts need a Korean font Wine can find.
 bash "$repo/scripts/deps.sh" --only wine64 wine xvfb python3-icalendar fonts-nanum nsis x11-utils \
-    imagemagick
+    imagemagick xdotool
 
 # Wine keeps the display its server started with, so the display comes first and a server left
 # over from an earlier run of this prefix goes.
@@ -213,7 +213,7 @@ installer_steps() {
         [ -e "$instdir/uninstall.exe" ] || break
         sleep 0.5
     done
-    "$wineserver" -w 2> /dev/null || true
+    timeout 60 "$wineserver" -w 2> /dev/null || true
     step "silent uninstall removes the program" test ! -e "$instdir/OrvaneTimer.exe" \
         -a ! -e "$instdir/uninstall.exe" -a ! -e "$instdir/Qt6Core.dll"
     step "silent uninstall removes the shortcut" test ! -e "$lnk"
@@ -221,6 +221,34 @@ installer_steps() {
     step "silent uninstall keeps the settings" grep -q 'arbeit=3' "$instdir/OrvaneTimer.ini"
     echo "      what remains of the timer in the prefix:"
     (cd "$prefix/drive_c" && find . -ipath '*orvane*' | sed 's/^/        /')
+
+    # Once more, uninstalled as a player does it: the uninstaller's page, then Yes to the question
+    # whether the settings and data files go too.
+    "$wine" "$setup" /S > /dev/null 2>&1 || true
+    printf '[global]\r\narbeit=3\r\n' > "$instdir/OrvaneTimer.ini"
+    "$wine" "$instdir/uninstall.exe" > /dev/null 2>&1 &
+    uninstaller_windows() { # the uninstaller's windows with a title, the page and any question
+        xdotool search --classname 'un.exe' getwindowname %@ 2> /dev/null | grep -vc 'IME' || true
+    }
+    # Wine gives the newest of its windows the keyboard, even without a window manager.
+    press_in_uninstaller() { # key, and how many windows it waits for first
+        for _ in $(seq 40); do
+            [ "$(uninstaller_windows)" -ge "$2" ] && break
+            sleep 0.5
+        done
+        sleep 0.5
+        xdotool key "$1" 2> /dev/null || true
+    }
+    press_in_uninstaller Return 1 # "Uninstall" on the confirmation page
+    press_in_uninstaller y 2      # Yes: the settings and data files go too
+    for _ in $(seq 40); do
+        [ -e "$instdir" ] || break
+        sleep 0.5
+    done
+    press_in_uninstaller Return 1 # "Close" on the last page
+    timeout 60 "$wineserver" -w 2> /dev/null || true
+    step "uninstalling with Yes to the question removes the settings and the folder" \
+        test ! -e "$instdir" -a ! -e "$home/AppData/Local/OrvaneTimer/OrvaneTimer.ini"
 }
 
 main "$@"; exit
