@@ -1,5 +1,6 @@
 #include "app/agendacommand.h"
 
+#include "app/sendtestcommand.h"
 #include "data/datafiles.h"
 #include "data/datafolders.h"
 #include "data/sequenceloader.h"
@@ -61,6 +62,8 @@ const QStringList kOwnOptions{
     QStringLiteral("--agenda"), QStringLiteral("--hours"),    QStringLiteral("--format"),
     QStringLiteral("--at"),     QStringLiteral("--reminder"), QStringLiteral("--job"),
     QStringLiteral("--only"),   QStringLiteral("--help"),     QStringLiteral("-h")};
+// Sends a test notice to the remote addresses of the settings file instead.
+const QString kSendTestOption = QStringLiteral("--send-test");
 
 QByteArray helpText()
 {
@@ -191,7 +194,7 @@ bool isCommandLineRequest(const QStringList &arguments)
 {
     for (int i = 1; i < arguments.size(); ++i) {
         const QString name = arguments[i].section(QLatin1Char('='), 0, 0);
-        if (kOwnOptions.contains(name))
+        if (kOwnOptions.contains(name) || name == kSendTestOption)
             return true;
     }
     return false;
@@ -320,7 +323,9 @@ CommandResult runAgendaCommand(const QStringList &arguments)
 int runCommandLine(const QStringList &arguments)
 {
     setFolderPlaces(currentFolderPlaces());
-    const CommandResult result = runAgendaCommand(arguments);
+    const CommandResult result = arguments.contains(kSendTestOption)
+                                     ? runSendTestCommand(settingsFilePath())
+                                     : runAgendaCommand(arguments);
     prepareStandardStreams();
     std::fwrite(result.out.constData(), 1, size_t(result.out.size()), stdout);
     std::fwrite(result.err.constData(), 1, size_t(result.err.size()), stderr);

@@ -120,9 +120,8 @@ double alertStepUs(int days, bool everything)
     for (int i = 0; i < ticks; ++i) {
         msecs += 500;
         const QDateTime now = QDateTime::fromMSecsSinceEpoch(msecs, seoul);
-        const quint32 gameSeconds = secondsIntoVeldeDay(now);
         clock.start();
-        center.tick(now, gameSeconds, now, 0);
+        center.tick(now, now, 0);
         total += clock.nsecsElapsed();
     }
     return total / 1000.0 / ticks;

@@ -13,3 +13,4 @@ Q_DECLARE_LOGGING_CATEGORY(
 Q_DECLARE_LOGGING_CATEGORY(
     lcFolders) // orvane.folders: where the data and settings files are looked for
 Q_DECLARE_LOGGING_CATEGORY(lcNotices) // orvane.notices: the chime and the voice
+Q_DECLARE_LOGGING_CATEGORY(lcRemote)  // orvane.remote: notices sent to chat and phone

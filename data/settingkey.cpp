@@ -56,12 +56,28 @@ bool readSetting(const QSettings &settings, const BoolSetting &key)
     return settings.value(settingPath(key.group, key.name), key.fallback).toBool();
 }
 
+QString readSetting(const QSettings &settings, const StringSetting &key)
+{
+    const QVariant stored = settings.value(settingPath(key.group, key.name));
+    if (!stored.isValid())
+        return QString::fromUtf8(key.fallback);
+    // The INI format reads a text with unquoted commas, as a player types a list, as a list.
+    if (stored.typeId() == QMetaType::QStringList)
+        return stored.toStringList().join(QLatin1Char(','));
+    return stored.toString();
+}
+
 void writeSetting(QSettings &settings, const IntSetting &key, int value)
 {
     settings.setValue(settingPath(key.group, key.name), value);
 }
 
 void writeSetting(QSettings &settings, const BoolSetting &key, bool value)
+{
+    settings.setValue(settingPath(key.group, key.name), value);
+}
+
+void writeSetting(QSettings &settings, const StringSetting &key, const QString &value)
 {
     settings.setValue(settingPath(key.group, key.name), value);
 }

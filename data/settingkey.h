@@ -26,6 +26,12 @@ struct BoolSetting {
     bool fallback;
 };
 
+struct StringSetting {
+    const char *group;
+    const char *name;
+    const char *fallback;
+};
+
 // "group/name", the key QSettings knows the row by.
 QString settingPath(const char *group, const char *name);
 
@@ -39,9 +45,11 @@ int readSetting(const QSettings &settings, const IntSetting &key);
 // Qt's own conversion, as the file has always been read: "false", "0" and an empty text are
 // false, any other text true.
 bool readSetting(const QSettings &settings, const BoolSetting &key);
+QString readSetting(const QSettings &settings, const StringSetting &key);
 
 void writeSetting(QSettings &settings, const IntSetting &key, int value);
 void writeSetting(QSettings &settings, const BoolSetting &key, bool value);
+void writeSetting(QSettings &settings, const StringSetting &key, const QString &value);
 
 // Writes the file now; a write that failed is logged. A corrupt file is replaced, not merged.
 void saveSettingsFile(QSettings &settings);

@@ -1,12 +1,9 @@
 #include "engine/agenda.h"
 
-#include "engine/alerts.h"
 #include "engine/gameclock.h"
 #include "engine/jobboard.h"
 #include "engine/rotations.h"
 #include "engine/weekdayeffects.h"
-
-#include <QTimeZone>
 
 #include <algorithm>
 
@@ -31,24 +28,9 @@ Instant instantAt(const QDateTime &zoneOf, qint64 secs)
     return at;
 }
 
-QDateTime startOfDate(const QDateTime &zoneOf, const QDate &date)
-{
-    switch (zoneOf.timeSpec()) {
-    case Qt::TimeZone:
-        return date.startOfDay(zoneOf.timeZone());
-    case Qt::OffsetFromUTC:
-        return date.startOfDay(Qt::OffsetFromUTC, zoneOf.offsetFromUtc());
-    case Qt::UTC:
-        return date.startOfDay(Qt::UTC);
-    case Qt::LocalTime:
-        break;
-    }
-    return date.startOfDay();
-}
-
 qint64 nextMidnight(const Instant &at)
 {
-    return startOfDate(at.local, at.local.date().addDays(1)).toSecsSinceEpoch();
+    return startOfDateInZone(at.local, at.local.date().addDays(1)).toSecsSinceEpoch();
 }
 
 // Calls `found` at every instant from `first` to before `end` at which a row's countdown reads
@@ -186,10 +168,10 @@ void addWeekdays(QList<AgendaEntry> &out, const ScheduleTables &tables, const QD
 {
     const Instant start = instantAt(zoneOf, first);
     QDate date = start.local.date();
-    if (startOfDate(zoneOf, date).toSecsSinceEpoch() < first)
+    if (startOfDateInZone(zoneOf, date).toSecsSinceEpoch() < first)
         date = date.addDays(1);
     for (;; date = date.addDays(1)) {
-        const qint64 midnight = startOfDate(zoneOf, date).toSecsSinceEpoch();
+        const qint64 midnight = startOfDateInZone(zoneOf, date).toSecsSinceEpoch();
         if (midnight >= end)
             break;
         const WeekdayTexts texts = weekdayTexts(tables, date);
@@ -208,8 +190,7 @@ QList<AgendaEntry> buildAgenda(const ScheduleTables &tables, const QDateTime &fr
     QList<AgendaEntry> entries;
     if (!from.isValid())
         return entries;
-    const qint64 msecs = from.toMSecsSinceEpoch();
-    const qint64 first = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
+    const qint64 first = epochSecond(from);
     const qint64 end = first + std::clamp<qint64>(seconds, 0, kAgendaMaxSeconds);
 
     if (filter & AgendaWeekday)
@@ -315,6 +296,11 @@ QString agendaEntryTitle(const AgendaEntry &entry)
         return entry.subject + QStringLiteral(" 아르바이트 시작");
     }
     return QString();
+}
+
+qint64 agendaSecondsLeft(const AgendaEntry &entry, const QDateTime &now)
+{
+    return entry.at.toSecsSinceEpoch() - epochSecond(now);
 }
 
 QString agendaVeldeTime(const AgendaEntry &entry)

@@ -8,7 +8,8 @@
 
 // What comes in the next hours, as the rows of the timer would count it down: every moongate
 // opening and closing, each transformation time, each job's start and end, Dorrik's moves and each
-// weekday change at real midnight.
+// weekday change at real midnight. This is the one list of coming events: the planner, --agenda,
+// the notices and the tray's next notice all take their instants from buildAgenda().
 
 enum class AgendaKind {
     WeekdayChanges,
@@ -66,6 +67,9 @@ QString agendaKindKey(AgendaKind kind);
 AgendaFilter agendaKindGroup(AgendaKind kind);
 // The one line a calendar or a list shows: "문게이트 열림: 은모래항", "빵집 아르바이트 시작".
 QString agendaEntryTitle(const AgendaEntry &entry);
+// The seconds the entry's row counts down at `now`: from the whole second `now` falls in, as the
+// main window's rows count, so a list and a row read at one instant show the same second.
+qint64 agendaSecondsLeft(const AgendaEntry &entry, const QDateTime &now);
 // "HH:MM" of Velde time at the entry.
 QString agendaVeldeTime(const AgendaEntry &entry);
 // A countdown of any length: "hh:mm:ss" with the hours in full (30:00:00); "00:00:00" for none.

@@ -1,5 +1,7 @@
 #include "engine/clock.h"
 
+#include "engine/gameclock.h"
+
 #include <QTimeZone>
 
 namespace
@@ -42,18 +44,7 @@ QDateTime now()
 
 QDateTime at(const QDate &date, const QTime &time)
 {
-    const QDateTime zoneOf = now();
-    switch (zoneOf.timeSpec()) {
-    case Qt::TimeZone:
-        return QDateTime(date, time, zoneOf.timeZone());
-    case Qt::OffsetFromUTC:
-        return QDateTime(date, time, Qt::OffsetFromUTC, zoneOf.offsetFromUtc());
-    case Qt::UTC:
-        return QDateTime(date, time, Qt::UTC);
-    case Qt::LocalTime:
-        break;
-    }
-    return QDateTime(date, time);
+    return wallTimeInZone(now(), date, time);
 }
 
 void setNowForTesting(std::function<QDateTime()> now)

@@ -7,27 +7,11 @@ QString formatBase60(quint32 value)
     return QString::asprintf("%02u:%02u", value / 60, value % 60);
 }
 
-namespace
+qint64 epochSecond(const QDateTime &t)
 {
-
-// The start of the date of `t`, in its own zone. Each kind of date-time is asked its own way:
-// the toolkit warns about an offset passed with the local time.
-QDateTime midnightOf(const QDateTime &t)
-{
-    switch (t.timeSpec()) {
-    case Qt::TimeZone:
-        return t.date().startOfDay(t.timeZone());
-    case Qt::OffsetFromUTC:
-        return t.date().startOfDay(Qt::OffsetFromUTC, t.offsetFromUtc());
-    case Qt::UTC:
-        return t.date().startOfDay(Qt::UTC);
-    case Qt::LocalTime:
-        break;
-    }
-    return t.date().startOfDay();
+    const qint64 msecs = t.toMSecsSinceEpoch();
+    return msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
 }
-
-} // namespace
 
 quint32 secondsUntilVeldeSecond(qint64 target, quint32 gameSeconds)
 {
@@ -58,10 +42,43 @@ QDateTime atSameZone(const QDateTime &zoneOf, qint64 secs)
     return QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime);
 }
 
+// Each kind of date-time is asked its own way: the toolkit warns about an offset passed with the
+// local time.
+QDateTime startOfDateInZone(const QDateTime &zoneOf, const QDate &date)
+{
+    switch (zoneOf.timeSpec()) {
+    case Qt::TimeZone:
+        return date.startOfDay(zoneOf.timeZone());
+    case Qt::OffsetFromUTC:
+        return date.startOfDay(Qt::OffsetFromUTC, zoneOf.offsetFromUtc());
+    case Qt::UTC:
+        return date.startOfDay(Qt::UTC);
+    case Qt::LocalTime:
+        break;
+    }
+    return date.startOfDay();
+}
+
+QDateTime wallTimeInZone(const QDateTime &zoneOf, const QDate &date, const QTime &time)
+{
+    switch (zoneOf.timeSpec()) {
+    case Qt::TimeZone:
+        return QDateTime(date, time, zoneOf.timeZone());
+    case Qt::OffsetFromUTC:
+        return QDateTime(date, time, Qt::OffsetFromUTC, zoneOf.offsetFromUtc());
+    case Qt::UTC:
+        return QDateTime(date, time, Qt::UTC);
+    case Qt::LocalTime:
+        break;
+    }
+    return QDateTime(date, time);
+}
+
 quint32 secondsIntoVeldeDay(const QDateTime &localTime)
 {
     const quint32 now = quint32(localTime.toSecsSinceEpoch());
-    const quint32 midnight = quint32(midnightOf(localTime).toSecsSinceEpoch());
+    const quint32 midnight =
+        quint32(startOfDateInZone(localTime, localTime.date()).toSecsSinceEpoch());
     return (now - midnight) % kVeldeDaySeconds;
 }
 

@@ -85,7 +85,7 @@ QByteArray foldContentLine(const QByteArray &line)
 }
 
 QByteArray agendaToICalendar(const QList<AgendaEntry> &entries, int reminderMinutes,
-                             const QDateTime &stamp)
+                             const QDateTime &stamp, CalendarReminders reminders)
 {
     QByteArray out;
     out += "BEGIN:VCALENDAR\r\n";
@@ -113,7 +113,8 @@ QByteArray agendaToICalendar(const QList<AgendaEntry> &entries, int reminderMinu
         out += property("DESCRIPTION", description(entry));
         out += property("CATEGORIES", agendaKindName(entry.kind));
         out += "TRANSP:TRANSPARENT\r\n";
-        if (remind) {
+        const bool chosenStart = entry.kind == AgendaKind::JobStarts && entry.chosen;
+        if (remind && (reminders == CalendarReminders::Every || chosenStart)) {
             out += "BEGIN:VALARM\r\n";
             out += "ACTION:DISPLAY\r\n";
             out += property("DESCRIPTION", title);

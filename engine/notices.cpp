@@ -1,22 +1,12 @@
 #include "engine/notices.h"
 
 #include "engine/gameclock.h"
-#include "engine/rotations.h"
 
 #include <algorithm>
 
 namespace
 {
 
-constexpr qint64 kDay = kVeldeDaySeconds;
-// Velde 05:30 and 05:50 last one and a half real seconds: two whole seconds each.
-constexpr quint32 kThirtyMinutesBefore = 495;
-constexpr quint32 kTenMinutesBefore = 525;
-// The transformation time, Velde 06:00.
-constexpr quint32 kTransformation = 540;
-// The seconds at which the moongate row's countdowns read 00:00.
-constexpr quint32 kGateCloses = 546;
-constexpr quint32 kGateOpens = 1626;
 constexpr qint64 kSlot = 1200;
 
 enum WeatherType { Clear = 0, Cloudy = 1, Rain = 2, Thunder = 3 };
@@ -32,21 +22,103 @@ qint64 floorMod(qint64 value, qint64 divisor)
     return r < 0 ? r + divisor : r;
 }
 
-// Calls `visit(k)` for every offset k in [from, to) whose second of the Velde day is `dueSecond`.
-template <typename Visit>
-void forEachDaily(const NoticeMoment &moment, qint64 dueSecond, int from, int to, Visit visit)
-{
-    qint64 k = floorMod(dueSecond - qint64(moment.gameSeconds), kDay);
-    while (k < from)
-        k += kDay;
-    for (; k < to; k += kDay)
-        visit(int(k));
-}
-
-QString leadText(const QString &event, int minutes)
+QString minutesBefore(const QString &event, int minutes)
 {
     return event + QStringLiteral(" %1분 전입니다").arg(minutes);
 }
+
+QString jobLeadText(const QString &label, const AgendaEntry &event, int minutes)
+{
+    // With no lead the start notice already says it, in the same second.
+    if (minutes <= 0)
+        return QString();
+    return minutesBefore(event.subject + QLatin1Char(' ') + label, minutes) + QLatin1Char('.');
+}
+
+QString gateOpenText(const QString &label, const AgendaEntry &event, int minutes)
+{
+    const QString text =
+        minutes > 0 ? minutesBefore(label, minutes) : QStringLiteral("문게이트가 열립니다");
+    return text + QStringLiteral(" (%1).").arg(event.subject);
+}
+
+QString gateCloseText(const QString &label, const AgendaEntry &event, int minutes)
+{
+    const QString text =
+        minutes > 0 ? minutesBefore(label, minutes) : QStringLiteral("문게이트가 닫힙니다");
+    return text + QStringLiteral(" (%1).").arg(event.subject);
+}
+
+QString dorrikText(const QString &label, const AgendaEntry &event, int minutes)
+{
+    const QString text =
+        minutes > 0 ? minutesBefore(label, minutes) : QStringLiteral("Dorrik이 이동합니다");
+    return text + QStringLiteral(" (%1 → %2).").arg(event.detail, event.subject);
+}
+
+// The timer's own notices before the transformation: in every second of the Velde minute
+// 30 and 10 minutes before it.
+struct TransformationNotice {
+    NoticeKind kind;
+    quint32 minutesBefore;
+    const char *text;
+};
+const TransformationNotice kTransformationNotices[] = {
+    {NoticeKind::Transformation30, 30, "변신시간 30분 전입니다."},
+    {NoticeKind::Transformation10, 10, "변신시간 10분 전입니다."},
+};
+
+// The seconds before the transformation in which a notice `minutesBefore` Velde minutes before
+// it falls due: 45 and 44 for 30 minutes.
+QList<int> secondsBeforeTransformation(quint32 minutesBefore)
+{
+    const quint32 transformation = firstSecondOfVeldeMinute(kTransformationMinute);
+    const quint32 minute = kTransformationMinute - minutesBefore;
+    QList<int> seconds;
+    for (quint32 s = firstSecondOfVeldeMinute(minute); veldeMinute(s) == minute; ++s)
+        seconds.append(int(transformation - s));
+    return seconds;
+}
+
+} // namespace
+
+const QList<LeadNoticeRow> &leadNoticeRows()
+{
+    static const QList<LeadNoticeRow> rows = {
+        {NoticeKind::JobLead, &NoticeChoices::jobLead, "jobLead", "아르바이트 시작",
+         AgendaKind::JobStarts, jobLeadText},
+        {NoticeKind::GateOpenLead, &NoticeChoices::gateOpen, "gateOpen", "문게이트 열림",
+         AgendaKind::MoongateOpens, gateOpenText},
+        {NoticeKind::GateCloseLead, &NoticeChoices::gateClose, "gateClose", "문게이트 닫힘",
+         AgendaKind::MoongateCloses, gateCloseText},
+        {NoticeKind::DorrikLead, &NoticeChoices::dorrikMove, "dorrikMove", "Dorrik 이동",
+         AgendaKind::DorrikMoves, dorrikText},
+    };
+    return rows;
+}
+
+QString noticeKindKey(NoticeKind kind)
+{
+    for (const LeadNoticeRow &row : leadNoticeRows()) {
+        if (row.kind == kind)
+            return agendaKindKey(row.event);
+    }
+    switch (kind) {
+    case NoticeKind::Transformation30:
+    case NoticeKind::Transformation10:
+        return agendaKindKey(AgendaKind::Transformation);
+    case NoticeKind::JobStart:
+        return agendaKindKey(AgendaKind::JobStarts);
+    case NoticeKind::Weather:
+        return QStringLiteral("weather");
+    default: // the lead notices, above
+        break;
+    }
+    return QString();
+}
+
+namespace
+{
 
 class Collector
 {
@@ -59,13 +131,7 @@ class Collector
 
     QList<Notice> collect()
     {
-        transformation(kThirtyMinutesBefore, NoticeKind::Transformation30,
-                       QStringLiteral("변신시간 30분 전입니다."));
-        transformation(kTenMinutesBefore, NoticeKind::Transformation10,
-                       QStringLiteral("변신시간 10분 전입니다."));
-        jobNotices();
-        gateNotices();
-        dorrikNotice();
+        rotationNotices();
         weatherNotices();
         std::stable_sort(found.begin(), found.end(), [](const Notice &a, const Notice &b) {
             if (a.secondsAway != b.secondsAway)
@@ -78,110 +144,89 @@ class Collector
     }
 
   private:
-    void add(NoticeKind kind, const QString &text, qint64 eventAt, int k, int subject = 0)
+    void add(NoticeKind kind, const QString &text, qint64 eventAt, qint64 due, int secondsBefore,
+             int subject = 0)
     {
         Notice notice;
         notice.kind = kind;
         notice.text = text;
         notice.eventAt = eventAt;
         notice.subject = subject;
-        notice.secondsAway = k;
+        notice.secondsAway = int(due);
+        notice.secondsBefore = secondsBefore;
         found.append(notice);
     }
 
-    // The corrected clock's epoch second `k` seconds on.
-    qint64 epochAt(int k) const { return moment.epochSeconds + k; }
-
-    void transformation(quint32 first, NoticeKind kind, const QString &text)
-    {
-        for (quint32 due = first; due <= first + 1; ++due) {
-            forEachDaily(moment, due, from, to,
-                         [&](int k) { add(kind, text, epochAt(k) + (kTransformation - due), k); });
-        }
-    }
-
-    void jobNotices()
+    // The chosen job, if the selector points at one whose start comes round every Velde day.
+    const ArbeitEntry *chosenJob() const
     {
         const QList<ArbeitEntry> &jobs = data.tables->arbeitSequence;
         if (data.jobIndex < 0 || data.jobIndex >= jobs.size())
-            return;
+            return nullptr;
         const ArbeitEntry &job = jobs[data.jobIndex];
-        // A start outside the Velde day never comes round.
-        if (job.start < 0 || job.start >= int(kDay))
-            return;
-        forEachDaily(moment, job.start, from, to, [&](int k) {
-            add(NoticeKind::JobStart, job.name + QStringLiteral(" 아르바이트가 시작되었습니다."),
-                epochAt(k), k);
-        });
-        // With no lead the start notice already says it, in the same second.
-        const int lead = 60 * choices.jobLead.minutes;
-        if (!choices.jobLead.on || lead <= 0)
-            return;
-        forEachDaily(moment, job.start - lead, from, to, [&](int k) {
-            add(NoticeKind::JobLead,
-                leadText(job.name + QStringLiteral(" 아르바이트 시작"), choices.jobLead.minutes) +
-                    QLatin1Char('.'),
-                epochAt(k) + lead, k);
-        });
+        if (job.start < 0 || job.start >= int(kVeldeDaySeconds))
+            return nullptr;
+        return &job;
     }
 
-    void gateNotices()
+    // Every notice falls due a fixed number of seconds before an event of the agenda: the events
+    // from the first second asked to the last one plus the longest lead are all it needs.
+    void rotationNotices()
     {
-        const QStringList &gates = data.tables->moongateSequence;
-        if (gates.isEmpty())
+        if (!moment.realTime.isValid())
             return;
-        const int count = int(gates.size());
-        if (choices.gateOpen.on) {
-            const int minutes = choices.gateOpen.minutes;
-            const int lead = 60 * minutes;
-            forEachDaily(moment, qint64(kGateOpens) - lead, from, to, [&](int k) {
-                const qint64 event = epochAt(k) + lead;
-                const QString destination =
-                    gates[moongatePlaces(count, quint32(event), kGateOpens).current];
-                const QString text = minutes > 0
-                                         ? leadText(QStringLiteral("문게이트 열림"), minutes)
-                                         : QStringLiteral("문게이트가 열립니다");
-                add(NoticeKind::GateOpenLead, text + QStringLiteral(" (%1).").arg(destination),
-                    event, k);
-            });
+        struct Rule {
+            NoticeKind kind;
+            AgendaKind event;
+            int secondsBefore;
+            QString text; // empty: made from the event by `row`
+            const LeadNoticeRow *row;
+        };
+        QList<Rule> rules;
+        unsigned filter = AgendaTransformation | AgendaChosenJobOnly;
+        for (const TransformationNotice &notice : kTransformationNotices) {
+            for (int before : secondsBeforeTransformation(notice.minutesBefore))
+                rules.append({notice.kind, AgendaKind::Transformation, before,
+                              QString::fromUtf8(notice.text), nullptr});
         }
-        if (choices.gateClose.on) {
-            const int minutes = choices.gateClose.minutes;
-            const int lead = 60 * minutes;
-            forEachDaily(moment, qint64(kGateCloses) - lead, from, to, [&](int k) {
-                const qint64 event = epochAt(k) + lead;
-                // The row already names the next night's gate when the countdown reads 00:00;
-                // the gate that closes is the one it named a second before.
-                const QString destination =
-                    gates[moongatePlaces(count, quint32(event - 1), kGateCloses - 1).current];
-                const QString text = minutes > 0
-                                         ? leadText(QStringLiteral("문게이트 닫힘"), minutes)
-                                         : QStringLiteral("문게이트가 닫힙니다");
-                add(NoticeKind::GateCloseLead, text + QStringLiteral(" (%1).").arg(destination),
-                    event, k);
-            });
+        const bool withJob = chosenJob() != nullptr;
+        if (withJob) {
+            filter |= AgendaJobs;
+            rules.append({NoticeKind::JobStart, AgendaKind::JobStarts, 0, QString(), nullptr});
         }
-    }
+        for (const LeadNoticeRow &row : leadNoticeRows()) {
+            const LeadNotice &lead = choices.*row.choice;
+            if (!lead.on || (agendaKindGroup(row.event) == AgendaJobs && !withJob))
+                continue;
+            filter |= agendaKindGroup(row.event);
+            rules.append({row.kind, row.event, 60 * std::max(lead.minutes, 0), QString(), &row});
+        }
+        int longest = 0;
+        for (const Rule &rule : std::as_const(rules))
+            longest = std::max(longest, rule.secondsBefore);
 
-    void dorrikNotice()
-    {
-        const QStringList &places = data.tables->dorrikSequence;
-        if (!choices.dorrikMove.on || places.isEmpty())
-            return;
-        const int count = int(places.size());
-        const int minutes = choices.dorrikMove.minutes;
-        const int lead = 60 * minutes;
-        // He moves on at Velde midnight, the second after his countdown read 00:01.
-        forEachDaily(moment, kDay - lead, from, to, [&](int k) {
-            const qint64 event = epochAt(k) + lead;
-            const QString &leaving =
-                places[dorrikPlaces(count, quint32(event - 1), kDay - 1).current];
-            const QString &going = places[dorrikPlaces(count, quint32(event), 0).current];
-            const QString text = minutes > 0 ? leadText(QStringLiteral("Dorrik 이동"), minutes)
-                                             : QStringLiteral("Dorrik이 이동합니다");
-            add(NoticeKind::DorrikLead, text + QStringLiteral(" (%1 → %2).").arg(leaving, going),
-                event, k);
-        });
+        const qint64 now = epochSecond(moment.realTime);
+        const QList<AgendaEntry> events =
+            buildAgenda(*data.tables, moment.realTime.addSecs(from), qint64(to - from) + longest,
+                        data.jobIndex, filter);
+        for (const AgendaEntry &event : events) {
+            const qint64 at = event.at.toSecsSinceEpoch();
+            for (const Rule &rule : std::as_const(rules)) {
+                const qint64 due = at - rule.secondsBefore - now;
+                if (rule.event != event.kind || due < from || due >= to)
+                    continue;
+                if (rule.kind == NoticeKind::JobStart) {
+                    add(rule.kind, event.subject + QStringLiteral(" 아르바이트가 시작되었습니다."),
+                        at, due, 0);
+                    continue;
+                }
+                const QString text = rule.row ? rule.row->text(QString::fromUtf8(rule.row->label),
+                                                               event, rule.secondsBefore / 60)
+                                              : rule.text;
+                if (!text.isEmpty())
+                    add(rule.kind, text, at, due, rule.secondsBefore);
+            }
+        }
     }
 
     bool weatherKindChosen(int type) const
@@ -236,7 +281,7 @@ class Collector
                     add(NoticeKind::Weather,
                         QStringLiteral("%1: %2부터 %3.")
                             .arg(data.regionNames[region - 1], at, weatherPhrase(type)),
-                        s, int(s - lead - now), region * 4 + type);
+                        s, s - lead - now, int(lead), region * 4 + type);
                 }
                 previous = type;
             }
@@ -264,8 +309,7 @@ QList<Notice> noticesWithin(const NoticeMoment &moment, const NoticeData &data,
 NoticeMoment momentAfter(const NoticeMoment &moment, qint64 seconds)
 {
     NoticeMoment later;
-    later.gameSeconds = quint32(floorMod(qint64(moment.gameSeconds) + seconds, kDay));
-    later.epochSeconds = moment.epochSeconds + seconds;
+    later.realTime = moment.realTime.addSecs(seconds);
     later.weatherNow = moment.weatherNow.addSecs(seconds);
     return later;
 }

@@ -2,6 +2,7 @@
 
 #include "data/noticesettings.h"
 #include "data/scheduletables.h"
+#include "engine/agenda.h"
 
 #include <QDateTime>
 #include <QList>
@@ -33,6 +34,8 @@ struct Notice {
     int subject = 0;
     // Seconds from the asked instant to the second the notice falls due.
     int secondsAway = 0;
+    // Seconds from the second the notice falls due to its event.
+    int secondsBefore = 0;
 
     bool isSameNotice(const Notice &other) const
     {
@@ -40,11 +43,27 @@ struct Notice {
     }
 };
 
+// A stable name for scripts and remote notices: the agenda's key of the event announced
+// ("transformation", "jobStarts", "moongateOpens" ...), or "weather".
+QString noticeKindKey(NoticeKind kind);
+
+// A notice of the player's own before an event of the agenda: a new kind is its NoticeKind, one
+// row here with its text, and its choice in NoticeChoices with its two settings keys.
+struct LeadNoticeRow {
+    NoticeKind kind;
+    LeadNotice NoticeChoices::*choice;
+    const char *name;  // the settings window's object names: <name>Check, <name>Spin
+    const char *label; // the settings window's row and the text's event: "아르바이트 시작"
+    AgendaKind event;
+    // The notice's text `minutes` before `event`, naming it by `label`; empty for none.
+    QString (*text)(const QString &label, const AgendaEntry &event, int minutes);
+};
+const QList<LeadNoticeRow> &leadNoticeRows();
+
 // The instant asked about, in whole seconds on both clocks.
 struct NoticeMoment {
-    quint32 gameSeconds = 0; // 0..2159, of the corrected clock
-    qint64 epochSeconds = 0; // the corrected clock, seconds since 1970 UTC
-    QDateTime weatherNow;    // the computer's own clock in its zone; weather times are shown in it
+    QDateTime realTime;   // the corrected clock in the player's zone, as the rows read it
+    QDateTime weatherNow; // the computer's own clock in its zone; weather times are shown in it
 };
 
 // What the notices are about.
@@ -56,9 +75,10 @@ struct NoticeData {
     std::function<int(int regionId, qint64 slotStart)> weatherType;
 };
 
-// The notices falling due in the seconds [from, to) after the instant, earliest first. The
-// timer's own come in their seconds with their texts; the transformation notices in two seconds
-// each, everything else in one.
+// The notices falling due in the seconds [from, to) after the instant (negative: before it),
+// earliest first; each falls due a fixed number of seconds before an event of buildAgenda() or a
+// weather change. The timer's own come in their seconds with their texts; the transformation
+// notices in the two seconds of their Velde minute, everything else in one.
 QList<Notice> noticesWithin(const NoticeMoment &moment, const NoticeData &data,
                             const NoticeChoices &choices, int from, int to);
 

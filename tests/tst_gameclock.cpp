@@ -141,10 +141,19 @@ void GameClockTest::computesTimeBases()
 void GameClockTest::readsNowThroughTheSeam()
 {
     const QDateTime fixed = at("Asia/Seoul", 2026, 12, 7, 18, 4, 1);
-    Clock::setNowForTesting([fixed] { return fixed; });
+    int asked = 0;
+    Clock::setNowForTesting([fixed, &asked] {
+        ++asked;
+        return fixed;
+    });
     QCOMPARE(Clock::now(), fixed);
+    QCOMPARE(Clock::at(QDate(2026, 12, 8), QTime(6, 30)),
+             QDateTime(QDate(2026, 12, 8), QTime(6, 30), QTimeZone("Asia/Seoul")));
+    QCOMPARE(asked, 2);
+    // Emptied, the seam is asked no more: the computer's clock answers.
     Clock::setNowForTesting({});
-    QVERIFY(qAbs(Clock::now().secsTo(QDateTime::currentDateTime())) < 60);
+    QVERIFY(Clock::now().isValid());
+    QCOMPARE(asked, 2);
 }
 
 void GameClockTest::localClockIsReadQuietly_data()

@@ -3,6 +3,7 @@
 #include "engine/gameclock.h"
 #include "tests/support/datafolder.h"
 #include "tests/support/privateruntime.h"
+#include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
 #include "ui/widget.h"
 #include "ui/windowgeometry.h"
@@ -51,6 +52,7 @@ class WidgetTest : public QObject
     void snapsToTheAvailableArea_data();
     void snapsToTheAvailableArea();
     void rightButtonStartsNoDrag();
+    void lateTickStillGivesTheNotice();
 
   private:
     void enterDir(bool withWeather, bool withSequence, const QString &sequenceFixture = {});
@@ -476,6 +478,28 @@ int main(int argc, char **argv)
     prepareApplication(app);
     WidgetTest test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void WidgetTest::lateTickStillGivesTheNotice()
+{
+    // A tick that comes late, across the two seconds of Velde 05:30, still gives the notice.
+    enterDir(true, true);
+    const qint64 day =
+        QDateTime(QDate(2026, 12, 7), QTime(0, 0), QTimeZone("Asia/Seoul")).toSecsSinceEpoch();
+    qint64 t = day + 494;
+    Clock::setNowForTesting([&t] { return seoul(t); });
+    Widget w;
+    w.refresh();
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    const auto found = std::find_if(tops.begin(), tops.end(), [](QWidget *top) {
+        return dynamic_cast<AlertWidget *>(top) != nullptr;
+    });
+    QVERIFY(found != tops.end());
+    const auto *popup = static_cast<AlertWidget *>(*found);
+    QCOMPARE(popup->text(), QString());
+    t = day + 498;
+    w.refresh();
+    QCOMPARE(popup->text(), QStringLiteral("변신시간 30분 전입니다."));
 }
 
 #include "tst_mainwindow.moc"

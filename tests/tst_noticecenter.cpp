@@ -1,5 +1,7 @@
 #include "components/noticeoutput.h"
 #include "engine/gameclock.h"
+#include "support/logcapture.h"
+#include "support/loopbackserver.h"
 #include "support/recordingnoticeoutput.h"
 #include "ui/alertwidget.h"
 #include "ui/noticecenter.h"
@@ -7,6 +9,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSystemTrayIcon>
@@ -23,6 +27,19 @@ namespace
 constexpr qint64 kDay = 787032;
 const QString kThirty = QStringLiteral("변신시간 30분 전입니다.");
 const QString kTen = QStringLiteral("변신시간 10분 전입니다.");
+const QString kInn = QStringLiteral("여관 아르바이트가 시작되었습니다.");
+
+bool othersMayRead(const QString &path)
+{
+#ifdef Q_OS_WIN
+    // No mode bits there: the folder's access list decides, and the timer leaves it alone.
+    Q_UNUSED(path);
+    return false;
+#else
+    return QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                       QFileDevice::ReadOther | QFileDevice::WriteOther);
+#endif
+}
 
 } // namespace
 
@@ -41,6 +58,8 @@ class TestNoticeCenter : public QObject
     void eachNoticeIsHeardOnce();
     void noticesDueTogetherAreOneChimeAndOneSentence();
     void nothingChosenStaysSilent();
+    void lateTicksCatchUp_data();
+    void lateTicksCatchUp();
     void weatherAlertReachesThePlayer();
     void toolTipNamesTheNextNotice_data();
     void toolTipNamesTheNextNotice();
@@ -48,8 +67,16 @@ class TestNoticeCenter : public QObject
     void toolTipFollowsAReloadedSchedule();
     void choicesTakeEffectAtOnceAndAreSaved();
     void testButtonPlaysWhatIsChosen();
+    void remoteNoticeGoesOutOnceInItsSecond();
+    void offlineNeverHoldsThePopUp();
+    void remoteAddressIsKeptPrivate_data();
+    void remoteAddressIsKeptPrivate();
+    void refusedAddressIsExplainedInTheWindow();
+    void remoteTestReportsInTheWindow();
 
   private:
+    // Types `text` into the settings window's field `name` and leaves it with Return.
+    void typeAddress(const char *name, const QString &text);
     // One refresh tick at `ms` milliseconds into Velde second `second` of day kDay + dayOffset.
     void tickAt(quint32 second, int ms = 0, int jobIndex = 1, qint64 dayOffset = 0);
     // Two ticks a second from `first` up to, not including, `last`.
@@ -102,7 +129,7 @@ void TestNoticeCenter::tickAt(quint32 second, int ms, int jobIndex, qint64 dayOf
 {
     const qint64 epochMs = ((kDay + dayOffset) * kVeldeDaySeconds + second) * 1000 + ms;
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(epochMs, QTimeZone("Asia/Seoul"));
-    center->tick(now, second, now, jobIndex);
+    center->tick(now, now, jobIndex);
 }
 
 void TestNoticeCenter::tickThrough(quint32 first, quint32 last, int jobIndex)
@@ -181,6 +208,55 @@ void TestNoticeCenter::nothingChosenStaysSilent()
     QCOMPARE(shown, QStringList({QString(), kThirty, kTen,
                                  QStringLiteral("빵집 아르바이트가 시작되었습니다.")}));
     QCOMPARE(outputsMade, 0);
+}
+
+void TestNoticeCenter::lateTicksCatchUp_data()
+{
+    QTest::addColumn<QList<int>>("ticks");
+    QTest::addColumn<QStringList>("spoken");
+    QTest::addColumn<QString>("dropped");
+
+    const QString both = kThirty + QLatin1Char(' ') + kTen;
+    QTest::newRow("in time") << QList<int>{494, 495, 496, 497} << QStringList{kThirty} << QString();
+    QTest::newRow("a tick skipped over the notice's seconds")
+        << QList<int>{494, 497, 498} << QStringList{kThirty} << QString();
+    QTest::newRow("a stall over two notices gives both, in order")
+        << QList<int>{490, 530} << QStringList{both} << QString();
+    QTest::newRow("a stall of two minutes still gives them")
+        << QList<int>{494, 615} << QStringList{both} << QString();
+    QTest::newRow("past two minutes the older one is dropped")
+        << QList<int>{494, 617} << QStringList{kTen} << kThirty;
+    QTest::newRow("a night asleep brings nothing of it")
+        << QList<int>{494, 494 + 8 * 3600} << QStringList() << kTen;
+    QTest::newRow("a clock put back does not repeat them")
+        << QList<int>{494, 530, 480, 490, 530, 531} << QStringList{both} << QString();
+    QTest::newRow("a clock put back a day gives the next day's")
+        << QList<int>{494, 497, 497 - 2160 - 5, 497 - 2160} << QStringList{kThirty, kThirty}
+        << QString();
+}
+
+void TestNoticeCenter::lateTicksCatchUp()
+{
+    QFETCH(QList<int>, ticks);
+    QFETCH(QStringList, spoken);
+    QFETCH(QString, dropped);
+
+    NoticeChoices choices;
+    choices.voice = true;
+    center->setChoices(choices);
+    LogCapture log;
+    for (int second : std::as_const(ticks)) {
+        const int day = second < 0 ? -1 : 0;
+        tickAt(quint32(second - day * int(kVeldeDaySeconds)), 0, 0, day);
+    }
+    QCOMPARE(heard->spoken, spoken);
+    const QStringList warned = log.lines.filter(QStringLiteral("orvane.notices"));
+    if (dropped.isEmpty()) {
+        QCOMPARE(warned, QStringList());
+    } else {
+        QCOMPARE(warned.size(), 1);
+        QVERIFY2(warned.first().contains(dropped), qPrintable(warned.first()));
+    }
 }
 
 void TestNoticeCenter::weatherAlertReachesThePlayer()
@@ -303,6 +379,145 @@ void TestNoticeCenter::testButtonPlaysWhatIsChosen()
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(heard->chimeVolumes.size(), 2);
     QCOMPARE(heard->spoken.size(), 1);
+}
+
+void TestNoticeCenter::typeAddress(const char *name, const QString &text)
+{
+    auto *edit = center->settingsWindow()->findChild<QLineEdit *>(QString::fromLatin1(name));
+    QVERIFY(edit);
+    edit->clear();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void TestNoticeCenter::remoteNoticeGoesOutOnceInItsSecond()
+{
+    LoopbackServer server;
+    server.respond = [](const QByteArray &) { return httpAnswer("", "204 No Content"); };
+    RemoteChoices remote;
+    remote.webhookUrl = server.url(QStringLiteral("/hook")).toString();
+    remote.kinds = RemoteSpecified;
+    center->setRemoteChoices(remote);
+    NoticeChoices choices;
+    choices.jobLead = {true, 1};
+    center->setChoices(choices);
+
+    // The lead notice at 435 shows on screen only: the player chose the timer's own notices.
+    tickThrough(430, 495, 1);
+    tickAt(495, 0, 1);
+    QCOMPARE(popup->text(), kThirty + QLatin1Char('\n') + kInn);
+    // One destination takes one notice at a time, so a lead sent earlier would come first.
+    QTRY_COMPARE(server.bodies.size(), 1);
+    QCOMPARE(server.bodies[0],
+             ("{\"kind\":\"transformation,jobStarts\",\"text\":\"" + kThirty + "\\n" + kInn +
+              "\",\"time\":\"2023-11-15T04:20:15+09:00\",\"velde\":\"05:30\"}")
+                 .toUtf8());
+    QVERIFY(server.requests[0].startsWith("POST /hook "));
+
+    // Its second half and every tick after send nothing more, up to the next notice.
+    tickThrough(495, 530, 1);
+    QTRY_COMPARE(server.bodies.size(), 2);
+    QVERIFY2(server.bodies[1].contains(("\"text\":\"" + kTen + "\"").toUtf8()),
+             server.bodies[1].constData());
+}
+
+void TestNoticeCenter::offlineNeverHoldsThePopUp()
+{
+    LogCapture log;
+    RemoteChoices remote;
+    remote.discordUrl = closedLoopbackUrl().toString();
+    remote.webhookUrl = closedLoopbackUrl().toString();
+    center->setRemoteChoices(remote);
+
+    tickThrough(490, 495, 1);
+    tickAt(495, 0, 1);
+    // Up in the very tick, before any answer from the network could come.
+    QCOMPARE(popup->text(), kThirty + QLatin1Char('\n') + kInn);
+    QCOMPARE(popup->alphaLevel(), 255);
+    QTest::qWait(200); // the refusals come back
+    tickThrough(495, 526, 1);
+    QCOMPARE(popup->text(), kTen);
+    QTest::qWait(200);
+    QCOMPARE(log.lines, QStringList());
+}
+
+void TestNoticeCenter::remoteAddressIsKeptPrivate_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("typed in the window") << true;
+    QTest::newRow("written in the file by hand") << false;
+}
+
+void TestNoticeCenter::remoteAddressIsKeptPrivate()
+{
+    QFETCH(bool, typed);
+    const QString address = QStringLiteral("https://discord.example/api/webhooks/1/s3cr3t");
+    const QString path = settings->fileName();
+    settings->setValue(QStringLiteral("global/arbeit"), 1);
+    if (!typed)
+        settings->setValue(QStringLiteral("remote/discordUrl"), address);
+    settings->sync();
+    QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadGroup |
+                                            QFileDevice::ReadOther));
+#ifndef Q_OS_WIN
+    QVERIFY(othersMayRead(path));
+#endif
+
+    if (typed) {
+        center->showSettingsWindow();
+        typeAddress("discordUrlEdit", address);
+    } else {
+        center = std::make_unique<NoticeCenter>(&tables, QStringList{"서리벌"}, popup.get(),
+                                                tray.get(), settings.get());
+    }
+    QCOMPARE(center->remoteChoices().discordUrl, address);
+    QVERIFY(!othersMayRead(path));
+    // Saved again for another choice, as the settings are whenever one changes.
+    NoticeChoices choices;
+    choices.chime = true;
+    center->setChoices(choices);
+    QVERIFY(!othersMayRead(path));
+    QSettings reread(path, QSettings::IniFormat);
+    QCOMPARE(readRemoteChoices(reread).discordUrl, address);
+    QCOMPARE(reread.value(QStringLiteral("notices/chime")).toInt(), 1);
+}
+
+void TestNoticeCenter::refusedAddressIsExplainedInTheWindow()
+{
+    center->showSettingsWindow();
+    typeAddress("webhookUrlEdit", QStringLiteral("http://example.com/hook"));
+    const QString said =
+        center->settingsWindow()->findChild<QLabel *>(QStringLiteral("remoteStatusLabel"))->text();
+    QVERIFY2(said.startsWith(QStringLiteral("웹훅: http:// 주소는")), qPrintable(said));
+    QCOMPARE(center->remoteChoices(), RemoteChoices());
+    QVERIFY(!settings->contains(QStringLiteral("remote/webhookUrl")));
+    // Mended, it is taken.
+    typeAddress("webhookUrlEdit", QStringLiteral("https://example.com/hook"));
+    QCOMPARE(center->remoteChoices().webhookUrl, QStringLiteral("https://example.com/hook"));
+    QCOMPARE(
+        center->settingsWindow()->findChild<QLabel *>(QStringLiteral("remoteStatusLabel"))->text(),
+        QString());
+}
+
+void TestNoticeCenter::remoteTestReportsInTheWindow()
+{
+    LoopbackServer server;
+    server.respond = [](const QByteArray &) { return httpAnswer("", "204 No Content"); };
+    center->showSettingsWindow();
+    NoticeSettingsWindow *window = center->settingsWindow();
+    auto *button = window->findChild<QPushButton *>(QStringLiteral("remoteTestButton"));
+    QVERIFY(!button->isEnabled());
+    typeAddress("ntfyUrlEdit", closedLoopbackUrl().toString());
+    typeAddress("webhookUrlEdit", server.url(QStringLiteral("/hook")).toString());
+    QVERIFY(button->isEnabled());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto *label = window->findChild<QLabel *>(QStringLiteral("remoteStatusLabel"));
+    QTRY_COMPARE(label->text(), QStringLiteral("ntfy: 127.0.0.1 서버에 연결할 수 없습니다.\n"
+                                               "웹훅: 127.0.0.1 서버에 보냈습니다."));
+    QCOMPARE(server.bodies.size(), 1);
+    QVERIFY2(server.bodies[0].contains("\"kind\":\"test\""), server.bodies[0].constData());
+    QVERIFY(button->isEnabled());
 }
 
 QTEST_MAIN(TestNoticeCenter)

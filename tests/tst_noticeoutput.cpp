@@ -1,5 +1,4 @@
 #include "components/noticeoutput.h"
-#include "support/recordingnoticeoutput.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,7 +40,6 @@ class TestNoticeOutput : public QObject
     void chimeIsAShortMonoWav();
     void chimeVolume_data();
     void chimeVolume();
-    void testsCanListenInstead();
     void silentMachineIsNoError();
 };
 
@@ -84,19 +82,6 @@ void TestNoticeOutput::chimeVolume()
     QCOMPARE(scaled.size(), full.size());
     QVERIFY(qAbs(peak(scaled) - peak(full) * percent / 100) <= 1);
     QCOMPARE(chimeWav(volume).size(), chimeWav(100).size());
-}
-
-void TestNoticeOutput::testsCanListenInstead()
-{
-    auto heard = std::make_shared<HeardNotices>();
-    setNoticeOutputForTesting([heard] { return std::make_unique<RecordingNoticeOutput>(heard); });
-    auto output = makeNoticeOutput();
-    output->playChime(40);
-    output->speak(QStringLiteral("변신시간 10분 전입니다."), 70);
-    setNoticeOutputForTesting({});
-    QCOMPARE(heard->chimeVolumes, QList<int>{40});
-    QCOMPARE(heard->spoken, QStringList{QStringLiteral("변신시간 10분 전입니다.")});
-    QCOMPARE(heard->voiceVolumes, QList<int>{70});
 }
 
 void TestNoticeOutput::silentMachineIsNoError()

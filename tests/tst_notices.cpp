@@ -1,9 +1,11 @@
 #include "engine/gameclock.h"
 #include "engine/notices.h"
 
+#include <QSet>
 #include <QTest>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -35,9 +37,9 @@ ScheduleTables tables()
 NoticeMoment momentOf(qint64 day, quint32 second)
 {
     NoticeMoment moment;
-    moment.gameSeconds = second;
-    moment.epochSeconds = day * kVeldeDaySeconds + second;
-    moment.weatherNow = QDateTime::fromSecsSinceEpoch(moment.epochSeconds, QTimeZone("Asia/Seoul"));
+    moment.realTime =
+        QDateTime::fromSecsSinceEpoch(day * kVeldeDaySeconds + second, QTimeZone("Asia/Seoul"));
+    moment.weatherNow = moment.realTime;
     return moment;
 }
 
@@ -82,6 +84,9 @@ class TestNotices : public QObject
     void dueAt_data();
     void dueAt();
     void choicesLeaveTheTimersOwnAlone();
+    void outOfDayStartIsNeverAnnounced();
+    void everyNoticeAnnouncesAnAgendaEntry_data();
+    void everyNoticeAnnouncesAnAgendaEntry();
     void eachNoticeFallsDueOncePerDay();
     void weatherAlertsOncePerSpell_data();
     void weatherAlertsOncePerSpell();
@@ -119,6 +124,8 @@ void TestNotices::dueAt_data()
                            << QStringList{"새벽시장 아르바이트가 시작되었습니다."};
     row("start before the day") << kDay << 0u << 4 << none << QStringList();
     row("start after the day") << kDay << 0u << 5 << none << QStringList();
+    row("job's second is over") << kDay << 496u << 1 << none << QStringList{thirty};
+    row("only the chosen job") << kDay << 810u << 1 << none << QStringList();
     row("no job chosen") << kDay << 810u << -1 << none << QStringList();
     row("choice past the list") << kDay << 810u << 9 << none << QStringList();
     row("lead not chosen") << kDay << 630u << 0 << none << QStringList();
@@ -228,6 +235,83 @@ void TestNotices::choicesLeaveTheTimersOwnAlone()
     }
 }
 
+void TestNotices::outOfDayStartIsNeverAnnounced()
+{
+    // The row of a job starting at -1 still counts down to Velde 23:59; neither it nor a job at
+    // 2160 is announced.
+    const ScheduleTables t = tables();
+    NoticeData data;
+    data.tables = &t;
+    NoticeChoices choices;
+    choices.jobLead = {true, 0};
+    for (int index : {4, 5}) {
+        data.jobIndex = index;
+        for (quint32 s = 0; s < kVeldeDaySeconds; ++s) {
+            const QStringList heard = texts(noticesAt(momentOf(kDay, s), data, choices));
+            QVERIFY2(!heard.join(QLatin1Char(' ')).contains(t.arbeitSequence[index].name),
+                     qPrintable(QString::number(s)));
+        }
+    }
+}
+
+void TestNotices::everyNoticeAnnouncesAnAgendaEntry_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<int>("jobIndex");
+    QTest::addColumn<int>("kindsHeard");
+
+    // Both transformation notices, the job's start and lead, the gate's opening and closing and
+    // Dorrik's move.
+    const QTimeZone seoul("Asia/Seoul");
+    QTest::newRow("Seoul") << QDateTime(QDate(2026, 12, 7), QTime(9, 0), seoul) << 0 << 7;
+    QTest::newRow("Seoul, job across Velde midnight")
+        << QDateTime(QDate(2026, 12, 7), QTime(23, 50), seoul) << 2 << 7;
+    // Across the Velde day that the clock change cuts short at midnight. The 12-minute day
+    // after the clocks went forward ends without Dorrik moving on, so his notice 30 minutes
+    // before the next move falls after the walk.
+    const QTimeZone berlin("Europe/Berlin");
+    QTest::newRow("Berlin, clocks went back")
+        << QDateTime(QDate(2026, 10, 25), QTime(22, 40), berlin) << 3 << 7;
+    QTest::newRow("Berlin, clocks went forward")
+        << QDateTime(QDate(2026, 3, 29), QTime(23, 20), berlin) << 1 << 6;
+}
+
+void TestNotices::everyNoticeAnnouncesAnAgendaEntry()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(int, jobIndex);
+    QFETCH(int, kindsHeard);
+
+    // Each second of a Velde day asked as the tick asks it: every notice names an entry that the
+    // agenda of the same day lists, of its kind, at the notice's second plus its lead.
+    const ScheduleTables t = tables();
+    NoticeData data;
+    data.tables = &t;
+    data.jobIndex = jobIndex;
+    const NoticeChoices choices = everythingOn();
+    const qint64 lead = 60 * kMaxLeadMinutes;
+    const QList<AgendaEntry> agenda =
+        buildAgenda(t, start, kVeldeDaySeconds + lead, jobIndex, AgendaEverything);
+    const NoticeMoment first{start, start};
+    QSet<NoticeKind> kinds;
+    for (qint64 k = 0; k < kVeldeDaySeconds; ++k) {
+        for (const Notice &n : noticesAt(momentAfter(first, k), data, choices)) {
+            const qint64 eventAt = start.toSecsSinceEpoch() + k + n.secondsBefore;
+            QCOMPARE(n.eventAt, eventAt);
+            const auto listed =
+                std::find_if(agenda.begin(), agenda.end(), [&](const AgendaEntry &e) {
+                    return e.at.toSecsSinceEpoch() == eventAt &&
+                           agendaKindKey(e.kind) == noticeKindKey(n.kind) &&
+                           (e.subject.isEmpty() || n.text.contains(e.subject));
+                });
+            QVERIFY2(listed != agenda.end(),
+                     qPrintable(n.text + QStringLiteral(" at +") + QString::number(k)));
+            kinds.insert(n.kind);
+        }
+    }
+    QCOMPARE(kinds.size(), kindsHeard);
+}
+
 void TestNotices::eachNoticeFallsDueOncePerDay()
 {
     const ScheduleTables t = tables();
@@ -295,7 +379,7 @@ void TestNotices::weatherAlertsOncePerSpell()
 
     QStringList heard;
     QList<qint64> when;
-    const NoticeMoment start{0, 0, QDateTime::fromSecsSinceEpoch(base - 3600, seoul)};
+    const NoticeMoment start{QDateTime(), QDateTime::fromSecsSinceEpoch(base - 3600, seoul)};
     for (qint64 k = 0; k < 5 * 3600; ++k) {
         for (const Notice &n : noticesAt(momentAfter(start, k), data, choices)) {
             if (n.kind != NoticeKind::Weather)

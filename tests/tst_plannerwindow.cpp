@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -86,6 +88,10 @@ class PlannerWindowTest : public QObject
     void exportFailureIsReported();
     void remembersSizeAndTab();
     void trayItemOpensItInAgreementWithTheRows();
+    void countdownsReadTheRowsSecond_data();
+    void countdownsReadTheRowsSecond();
+    void countFollowsPassingEntries();
+    void exportDefaultsToTheNextDayWithTheChosenJobsReminder();
 
   private:
     std::unique_ptr<PlannerWindow> makeWindow(int chosenJob = 0);
@@ -265,8 +271,13 @@ void PlannerWindowTest::exportWritesTheCalendarFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray ics = file.readAll();
     QVERIFY(ics.startsWith("BEGIN:VCALENDAR\r\n"));
-    QCOMPARE(ics.count("BEGIN:VEVENT"), window.shownEntries().size());
-    QCOMPARE(ics.count("TRIGGER:-PT10M"), window.shownEntries().size());
+    const QList<AgendaEntry> exported = window.exportedEntries();
+    QCOMPARE(ics.count("BEGIN:VEVENT"), exported.size());
+    const auto chosenStarts = std::count_if(exported.begin(), exported.end(), [](const auto &e) {
+        return e.chosen && e.kind == AgendaKind::JobStarts;
+    });
+    QVERIFY(chosenStarts > 0);
+    QCOMPARE(ics.count("TRIGGER:-PT10M"), chosenStarts);
     QVERIFY(dir.boxes.isEmpty());
 }
 
@@ -380,6 +391,100 @@ void PlannerWindowTest::trayItemOpensItInAgreementWithTheRows()
     }
     QVERIFY(dir.boxes.isEmpty());
     QFile::remove(settingsFilePath());
+}
+
+void PlannerWindowTest::countdownsReadTheRowsSecond_data()
+{
+    QTest::addColumn<int>("msecs");
+    QTest::newRow("on the second") << 0;
+    QTest::newRow("just after it") << 1;
+    QTest::newRow("half way") << 500;
+    QTest::newRow("just before the next") << 999;
+}
+
+// At an instant between two seconds, the planner's countdown and the row's read the same second.
+void PlannerWindowTest::countdownsReadTheRowsSecond()
+{
+    QFETCH(int, msecs);
+    TestDataFolder dir;
+    for (const char *name : {"weathercommon.xml", "Sequence.lua"})
+        QVERIFY(dir.copy(QStringLiteral(SAMPLE_DIR "/") + QString::fromLatin1(name),
+                         QString::fromLatin1(name)));
+    QFile::remove(settingsFilePath());
+    Clock::setNowForTesting([msecs] { return kNow.addSecs(700).addMSecs(msecs); });
+    Widget timer;
+    QVERIFY(timer.startupOk);
+    timer.refresh();
+    QAction *open = nullptr;
+    for (QAction *action : child<QMenu>(timer, "trayMenu")->actions())
+        if (action->objectName() == QStringLiteral("plannerAction"))
+            open = action;
+    QVERIFY(open);
+    open->trigger();
+    PlannerWindow *planner = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<PlannerWindow *>(top))
+            planner = found;
+    QVERIFY(planner);
+
+    const QAbstractItemModel *table = child<QTableView>(*planner, "agendaTable")->model();
+    QString shown;
+    for (int row = 0; row < table->rowCount() && shown.isEmpty(); ++row) {
+        if (table->index(row, 3).data().toString().startsWith(QStringLiteral("문게이트")))
+            shown = table->index(row, 2).data().toString();
+    }
+    // "00:15:26 후" beside "X - 대기 (15:26 후 열림)".
+    QVERIFY(shown.startsWith(QStringLiteral("00:")));
+    QCOMPARE(rowCountdown(shown.mid(3)),
+             rowCountdown(child<QLabel>(timer, "moongateLabel")->text()));
+    QFile::remove(settingsFilePath());
+}
+
+void PlannerWindowTest::countFollowsPassingEntries()
+{
+    auto window = makeWindow(1);
+    window->show();
+    auto *summary = child<QLabel>(*window, "agendaSummary");
+    const auto counted = [summary] {
+        return summary->text().section(QStringLiteral("개"), 0, 0).toInt();
+    };
+    const int before = counted();
+    QCOMPARE(before, window->shownEntries().size());
+    // The transformation and the lighthouse job's end, a minute away, pass.
+    Clock::setNowForTesting([] { return kNow.addSecs(61); });
+    QTRY_COMPARE(counted(), before - 2);
+    QCOMPARE(counted(), window->shownEntries().size());
+    QVERIFY(summary->text().contains(QStringLiteral("12/07 00:09:01부터")));
+}
+
+void PlannerWindowTest::exportDefaultsToTheNextDayWithTheChosenJobsReminder()
+{
+    TestDataFolder dir;
+    const QString path = dir.filePath(QStringLiteral("일정.ics"));
+    PlannerWindow::Sources sources;
+    sources.tables = fixtureTables();
+    sources.chosenJob = [] { return 0; };
+    sources.chooseFile = [&path](QWidget *, const QString &) { return path; };
+    PlannerWindow window(std::move(sources));
+    child<QCheckBox>(window, "weekdayFilter")->setChecked(false);
+    QTest::mouseClick(child<QPushButton>(window, "exportButton"), Qt::LeftButton);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString ics = QString::fromUtf8(file.readAll());
+    // The next 24 hours of the kinds shown: more than the six hours in view, no weekday.
+    const QList<AgendaEntry> day =
+        buildAgenda(fixtureTables(), kNow, 24 * 3600, 0, AgendaEverything & ~AgendaWeekday);
+    QVERIFY(day.size() > window.shownEntries().size());
+    QCOMPARE(ics.count(QStringLiteral("BEGIN:VEVENT")), day.size());
+    QVERIFY(!ics.contains(QStringLiteral("요일 변경")));
+    // A five-minute reminder before each start of the bakery job, forty a day, and no other.
+    QCOMPARE(ics.count(QStringLiteral("BEGIN:VALARM")), 40);
+    QCOMPARE(ics.count(QStringLiteral("TRIGGER:-PT5M")), 40);
+    QCOMPARE(ics.count(QStringLiteral("DESCRIPTION:빵집 아르바이트 시작\r\nTRIGGER")), 40);
+    const QString said = child<QLabel>(window, "exportResult")->text();
+    QVERIFY2(said.contains(QStringLiteral("%1개").arg(day.size())), qPrintable(said));
+    QVERIFY(dir.boxes.isEmpty());
 }
 
 QTEST_MAIN(PlannerWindowTest)

@@ -1,4 +1,3 @@
-#include "engine/alerts.h"
 #include "engine/gameclock.h"
 #include "engine/jobboard.h"
 #include "engine/rotations.h"
@@ -63,9 +62,6 @@ class TestSchedules : public QObject
     void weekday_data();
     void weekday();
     void weekdayFollowsCorrectedDate();
-    void alerts_data();
-    void alerts();
-    void outOfDayStartIsNeverAnnounced();
 };
 
 void TestSchedules::moongate_data()
@@ -377,56 +373,6 @@ void TestSchedules::weekdayFollowsCorrectedDate()
              QStringLiteral("월"));
     QCOMPARE(weekdayTexts(tables, computeTimeBases(mondayNight, 1).realTime.date()).name,
              QStringLiteral("화"));
-}
-
-void TestSchedules::alerts_data()
-{
-    QTest::addColumn<quint32>("seconds");
-    QTest::addColumn<int>("jobIndex");
-    QTest::addColumn<QString>("message");
-
-    const QString thirty = QStringLiteral("변신시간 30분 전입니다.");
-    const QString ten = QStringLiteral("변신시간 10분 전입니다.");
-    // The selected jobs below: 0 빵집 at 810, 1 여관 at 495, 2 새벽시장 at 0.
-    QTest::newRow("494") << 494u << 0 << QString();
-    QTest::newRow("495") << 495u << 0 << thirty;
-    QTest::newRow("496") << 496u << 0 << thirty;
-    QTest::newRow("497") << 497u << 0 << QString();
-    QTest::newRow("524") << 524u << 0 << QString();
-    QTest::newRow("525") << 525u << 0 << ten;
-    QTest::newRow("526") << 526u << 0 << ten;
-    QTest::newRow("527") << 527u << 0 << QString();
-    QTest::newRow("job start") << 810u << 0 << "빵집 아르바이트가 시작되었습니다.";
-    QTest::newRow("job start + 1") << 811u << 0 << QString();
-    QTest::newRow("job joins the notice")
-        << 495u << 1 << thirty + QStringLiteral("\n여관 아르바이트가 시작되었습니다.");
-    QTest::newRow("job's second is over") << 496u << 1 << thirty;
-    QTest::newRow("job at the day's start") << 0u << 2 << "새벽시장 아르바이트가 시작되었습니다.";
-    QTest::newRow("only the chosen job") << 810u << 1 << QString();
-    QTest::newRow("nothing chosen") << 810u << -1 << QString();
-    QTest::newRow("choice past the list") << 0u << 3 << QString();
-}
-
-void TestSchedules::alerts()
-{
-    QFETCH(quint32, seconds);
-    QFETCH(int, jobIndex);
-    QFETCH(QString, message);
-    const QList<ArbeitEntry> jobs{ArbeitEntry{QStringLiteral("빵집"), 810, 1350},
-                                  ArbeitEntry{QStringLiteral("여관"), 495, 900},
-                                  ArbeitEntry{QStringLiteral("새벽시장"), 0, 200}};
-    QCOMPARE(alertMessage(seconds, jobIndex, jobs), message);
-}
-
-void TestSchedules::outOfDayStartIsNeverAnnounced()
-{
-    const QList<ArbeitEntry> jobs{ArbeitEntry{QStringLiteral("밤샘"), -1, 10},
-                                  ArbeitEntry{QStringLiteral("내일"), 2160, 2200}};
-    for (int index = 0; index < jobs.size(); ++index) {
-        for (quint32 s = 0; s < kVeldeDaySeconds; ++s)
-            QVERIFY2(!alertMessage(s, index, jobs).contains(jobs[index].name),
-                     qPrintable(QString::number(s)));
-    }
 }
 
 QTEST_GUILESS_MAIN(TestSchedules)

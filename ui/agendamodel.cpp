@@ -28,7 +28,7 @@ void AgendaModel::advanceTo(const QDateTime &at)
 {
     now = at;
     int passed = 0;
-    while (passed < shown.size() && now.secsTo(shown[passed].at) < 0)
+    while (passed < shown.size() && agendaSecondsLeft(shown[passed], now) < 0)
         ++passed;
     if (passed > 0) {
         beginRemoveRows(QModelIndex(), 0, passed - 1);
@@ -55,7 +55,8 @@ QVariant AgendaModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= shown.size())
         return QVariant();
     const AgendaEntry &entry = shown[index.row()];
-    const QString countdown = agendaCountdown(now.secsTo(entry.at)) + QStringLiteral(" 후");
+    const QString countdown =
+        agendaCountdown(agendaSecondsLeft(entry, now)) + QStringLiteral(" 후");
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {

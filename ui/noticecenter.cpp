@@ -2,7 +2,10 @@
 
 #include "components/noticeoutput.h"
 #include "components/orvaneweather.h"
+#include "components/remotenotices.h"
+#include "data/logging.h"
 #include "data/settingkey.h"
+#include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "ui/alertwidget.h"
 #include "ui/noticesettingswindow.h"
@@ -32,8 +35,13 @@ NoticeCenter::NoticeCenter(const ScheduleTables *tables, const QStringList &regi
     : QObject(parent), tables(tables), regionNames(regionNames), popup(popup), trayIcon(trayIcon),
       settings(settings)
 {
-    if (settings)
+    if (settings) {
         current = readNoticeChoices(*settings);
+        remote = readRemoteChoices(*settings);
+        if (remote.hasAddress())
+            keepToOwner(settings->fileName());
+    }
+    startRemoteDelivery();
     weatherType = [this](int regionId, qint64 slotStart) {
         return weatherTypeAt(regionId, slotStart);
     };
@@ -67,24 +75,62 @@ NoticeData NoticeCenter::dataFor(int jobIndex) const
     return data;
 }
 
-void NoticeCenter::tick(const QDateTime &realTime, quint32 gameSeconds, const QDateTime &systemNow,
-                        int jobIndex)
+void NoticeCenter::tick(const QDateTime &realTime, const QDateTime &systemNow, int jobIndex)
 {
     NoticeMoment moment;
-    moment.gameSeconds = gameSeconds;
-    moment.epochSeconds = realTime.toSecsSinceEpoch();
+    moment.realTime = realTime;
     // Its milliseconds are left on: the notices count whole seconds of it and show whole minutes.
     moment.weatherNow = systemNow;
     const NoticeData data = dataFor(jobIndex);
     const qint64 nowMs = systemNow.toMSecsSinceEpoch();
+    tickTime = realTime;
+    tickGameSeconds = secondsIntoVeldeDay(realTime);
 
-    show(noticesAt(moment, data, current), nowMs);
+    show(dueSincePreviousTick(moment, data), nowMs);
     // Once a second is enough for a countdown in whole seconds.
     const qint64 second = nowMs / 1000;
     if (second != toolTipSecond) {
         toolTipSecond = second;
         refreshToolTip(moment, data);
     }
+}
+
+QList<Notice> NoticeCenter::dueSincePreviousTick(const NoticeMoment &moment, const NoticeData &data)
+{
+    const qint64 now = epochSecond(moment.realTime);
+    const qint64 missed = ticked ? now - previousTickSecond - 1 : 0;
+    ticked = true;
+    previousTickSecond = now;
+    // The second tick of a second asks what its first one did.
+    if (missed == -1 && dueNow.valid && dueNow.jobIndex == data.jobIndex)
+        return dueNow.notices;
+    // A clock put back: what is due now; what was given before is not given again.
+    if (missed <= 0)
+        return rememberDueNow(noticesAt(moment, data, current), data.jobIndex);
+    const int back = int(std::min<qint64>(missed, kCatchUpSeconds));
+    if (missed > back) {
+        // Named when it is not too many to look up; a day is plenty to say what was missed.
+        const int first = int(-std::min<qint64>(missed, 24 * 3600));
+        QStringList dropped;
+        for (const Notice &n : noticesWithin(moment, data, current, first, -back))
+            dropped.append(n.text);
+        qCWarning(lcNotices).noquote()
+            << QStringLiteral("The timer ticked %1 s late; %2 notice(s) due more than %3 s ago "
+                              "are dropped: %4")
+                   .arg(missed + 1)
+                   .arg(dropped.size())
+                   .arg(kCatchUpSeconds)
+                   .arg(dropped.join(QStringLiteral(" | ")));
+    }
+    return rememberDueNow(noticesWithin(moment, data, current, -back, 1), data.jobIndex);
+}
+
+QList<Notice> NoticeCenter::rememberDueNow(const QList<Notice> &due, int jobIndex)
+{
+    dueNow.valid = true;
+    dueNow.jobIndex = jobIndex;
+    dueNow.notices = due;
+    return due;
 }
 
 bool NoticeCenter::wasGiven(const Notice &notice) const
@@ -106,6 +152,7 @@ void NoticeCenter::show(const QList<Notice> &due, qint64 nowMs)
         return s.holdUntilMs <= nowMs || s.holdUntilMs > nowMs + kHoldMs;
     });
     QList<Notice> fresh;
+    bool showsAny = false;
     for (const Notice &notice : due) {
         bool shown = false;
         for (OnScreen &s : onScreen) {
@@ -115,13 +162,18 @@ void NoticeCenter::show(const QList<Notice> &due, qint64 nowMs)
                 shown = true;
             }
         }
-        if (!shown)
+        // Given and gone already: a clock put back brings it round again, the player not.
+        if (!shown && wasGiven(notice))
+            continue;
+        showsAny = true;
+        if (!shown) {
             onScreen.append({notice, nowMs + kHoldMs});
-        if (!wasGiven(notice)) {
             given.append(notice);
             fresh.append(notice);
         }
     }
+    if (!showsAny)
+        return;
     while (given.size() > kGivenMemory)
         given.removeFirst();
 
@@ -134,6 +186,9 @@ void NoticeCenter::show(const QList<Notice> &due, qint64 nowMs)
     // Notices that come together are one chime and one spoken sentence after the other.
     if (!fresh.isEmpty())
         sound(joinedTexts(fresh, QStringLiteral(" ")));
+    // Sent in the background, after the pop-up is up.
+    if (delivery && !fresh.isEmpty())
+        delivery->send(remoteNoticeOf(fresh, remote.kinds, tickTime, tickGameSeconds));
 }
 
 void NoticeCenter::sound(const QString &spoken)
@@ -152,9 +207,10 @@ void NoticeCenter::refreshToolTip(const NoticeMoment &moment, const NoticeData &
 {
     if (!trayIcon)
         return;
-    const qint64 now = moment.epochSeconds;
+    const qint64 now = epochSecond(moment.realTime);
     const qint64 weatherOffset = now - moment.weatherNow.toSecsSinceEpoch();
-    const qint64 veldePhase = (now - qint64(moment.gameSeconds)) % kVeldeDaySeconds;
+    const qint64 veldePhase =
+        (now - qint64(secondsIntoVeldeDay(moment.realTime))) % kVeldeDaySeconds;
     const bool stillAhead = next.valid && next.jobIndex == data.jobIndex &&
                             next.weatherOffset == weatherOffset && next.veldePhase == veldePhase &&
                             now >= next.lookedUpAt && now < next.dueEpoch;
@@ -190,6 +246,7 @@ void NoticeCenter::forgetNextNotice()
     // The tooltip follows at the next tick.
     toolTipSecond = -1;
     next = NextNotice();
+    dueNow = DueNow();
 }
 
 void NoticeCenter::dataReloaded()
@@ -205,14 +262,54 @@ void NoticeCenter::setChoices(const NoticeChoices &choices)
         return;
     current = choices;
     forgetNextNotice();
+    save([this](QSettings &file) { writeNoticeChoices(file, current); });
+}
+
+void NoticeCenter::setRemoteChoices(const RemoteChoices &choices)
+{
+    if (choices == remote)
+        return;
+    remote = choices;
+    startRemoteDelivery();
+    save([this](QSettings &file) { writeRemoteChoices(file, remote); });
+}
+
+void NoticeCenter::save(const std::function<void(QSettings &)> &write)
+{
     if (!settings)
         return;
     // A file the toolkit could not read is replaced, as the main settings are on exit.
     settings->allKeys();
     if (settings->status() == QSettings::FormatError)
         settings->clear();
-    writeNoticeChoices(*settings, current);
+    write(*settings);
     saveSettingsFile(*settings);
+    if (remote.hasAddress())
+        keepToOwner(settings->fileName());
+}
+
+void NoticeCenter::startRemoteDelivery()
+{
+    if (!delivery && !remote.hasAddress())
+        return;
+    if (!delivery)
+        delivery = std::make_unique<RemoteNotices>();
+    delivery->setDestinations(remote);
+}
+
+void NoticeCenter::sendRemoteTest(const RemoteChoices &choices)
+{
+    if (!delivery)
+        delivery = std::make_unique<RemoteNotices>();
+    // Before the first tick, the computer's own clock tells the time.
+    const QDateTime now = tickTime.isValid() ? tickTime : Clock::now();
+    const quint32 gameSeconds = tickTime.isValid() ? tickGameSeconds : secondsIntoVeldeDay(now);
+    QPointer<NoticeSettingsWindow> asked = window;
+    delivery->sendTest(choices, remoteTestNotice(now, gameSeconds),
+                       [asked](const QList<RemoteOutcome> &outcomes) {
+                           if (asked)
+                               asked->showRemoteOutcomes(outcomes);
+                       });
 }
 
 void NoticeCenter::showSettingsWindow()
@@ -221,8 +318,13 @@ void NoticeCenter::showSettingsWindow()
         window = new NoticeSettingsWindow(regionNames);
         connect(window, &NoticeSettingsWindow::choicesChanged, this, &NoticeCenter::setChoices);
         connect(window, &NoticeSettingsWindow::testRequested, this, &NoticeCenter::playTest);
+        connect(window, &NoticeSettingsWindow::remoteChoicesChanged, this,
+                &NoticeCenter::setRemoteChoices);
+        connect(window, &NoticeSettingsWindow::remoteTestRequested, this,
+                &NoticeCenter::sendRemoteTest);
     }
     window->setChoices(current);
+    window->setRemoteChoices(remote);
     window->show();
     window->raise();
     window->activateWindow();

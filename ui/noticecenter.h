@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/noticesettings.h"
+#include "data/remotesettings.h"
 #include "data/scheduletables.h"
 #include "engine/notices.h"
 
@@ -17,11 +18,13 @@ class AlertWidget;
 class COrvaneWeather;
 class NoticeOutput;
 class NoticeSettingsWindow;
+class RemoteNotices;
 class QSettings;
 class QSystemTrayIcon;
 
 // Gives the player every notice that falls due, each once: in the pop-up (notices due together
-// are shown together and none is cut short by another's repeat), as a chime and read aloud. Keeps
+// are shown together and none is cut short by another's repeat), as a chime and read aloud, and
+// to the chat and phone destinations the player set up. Keeps
 // the tray icon's tooltip on the next notice coming, and owns the notice settings window.
 class NoticeCenter : public QObject
 {
@@ -35,14 +38,19 @@ class NoticeCenter : public QObject
                  QSystemTrayIcon *trayIcon, QSettings *settings, QObject *parent = nullptr);
     ~NoticeCenter() override;
 
-    // One refresh tick: realTime and gameSeconds as the rows use them, systemNow the computer's
-    // own clock (the weather's), jobIndex the job selector's index.
-    void tick(const QDateTime &realTime, quint32 gameSeconds, const QDateTime &systemNow,
-              int jobIndex);
+    // One refresh tick: realTime as the rows use it, systemNow the computer's own clock (the
+    // weather's), jobIndex the job selector's index. Gives every notice that fell due since the
+    // previous tick, up to kCatchUpSeconds back; older ones are dropped with a log line, so a
+    // computer waking from sleep does not bring a flood.
+    void tick(const QDateTime &realTime, const QDateTime &systemNow, int jobIndex);
 
     const NoticeChoices &choices() const { return current; }
     // Takes effect at the next tick and is saved at once.
     void setChoices(const NoticeChoices &choices);
+
+    const RemoteChoices &remoteChoices() const { return remote; }
+    // Takes effect at once and is saved at once, in a file then readable by the player alone.
+    void setRemoteChoices(const RemoteChoices &choices);
 
     // The schedule or the climates were read again: weather and the next notice are looked up
     // afresh.
@@ -56,6 +64,8 @@ class NoticeCenter : public QObject
 
     // How long a notice stays fully visible, as the pop-up holds it.
     static constexpr qint64 kHoldMs = 8000;
+    // How far back a late tick still gives what it missed.
+    static constexpr int kCatchUpSeconds = 120;
 
   private:
     struct OnScreen {
@@ -66,12 +76,19 @@ class NoticeCenter : public QObject
     NoticeData dataFor(int jobIndex) const;
     int weatherTypeAt(int regionId, qint64 slotStart);
     bool wasGiven(const Notice &notice) const;
+    // The notices due since the previous tick, and a log line for those too old to give.
+    QList<Notice> dueSincePreviousTick(const NoticeMoment &moment, const NoticeData &data);
+    QList<Notice> rememberDueNow(const QList<Notice> &due, int jobIndex);
     void show(const QList<Notice> &due, qint64 nowMs);
     // The chime and `spoken` read aloud, as the player chose them.
     void sound(const QString &spoken);
     void forgetNextNotice();
     void refreshToolTip(const NoticeMoment &moment, const NoticeData &data);
     void playTest();
+    // Sets the rows `write` sets and saves the file, kept to the player when it holds an address.
+    void save(const std::function<void(QSettings &)> &write);
+    void startRemoteDelivery();
+    void sendRemoteTest(const RemoteChoices &choices);
 
     const ScheduleTables *tables;
     QStringList regionNames;
@@ -84,9 +101,24 @@ class NoticeCenter : public QObject
     // Made when the first chime or voice is asked for, so a silent timer never loads audio.
     std::unique_ptr<NoticeOutput> output;
     QList<OnScreen> onScreen;
+    RemoteChoices remote;
+    // Made once a destination is set, so a timer that sends nothing loads no network.
+    std::unique_ptr<RemoteNotices> delivery;
+    // The tick's own instant, as the remote notices tell it.
+    QDateTime tickTime;
+    quint32 tickGameSeconds = 0;
     // The latest notices given, so a notice repeated over its seconds is heard once.
     QList<Notice> given;
     qint64 toolTipSecond = -1;
+    // The corrected clock's second of the previous tick.
+    qint64 previousTickSecond = 0;
+    bool ticked = false;
+    // What the previous tick found due, for the next tick in the same second.
+    struct DueNow {
+        bool valid = false;
+        int jobIndex = -1;
+        QList<Notice> notices;
+    } dueNow;
     // The next notice as last looked up; it stands until it falls due, the job or the choices
     // change, or either clock jumps.
     struct NextNotice {

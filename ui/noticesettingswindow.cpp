@@ -1,10 +1,14 @@
 #include "ui/noticesettingswindow.h"
 
+#include "components/remotenotices.h"
+#include "engine/notices.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -52,10 +56,12 @@ NoticeSettingsWindow::NoticeSettingsWindow(const QStringList &regionNames, QWidg
     layout->addWidget(buildSoundGroup());
     layout->addWidget(buildExtraGroup());
     layout->addWidget(buildWeatherGroup(regionNames));
+    layout->addWidget(buildRemoteGroup());
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setChoices(NoticeChoices());
+    setRemoteChoices(RemoteChoices());
 }
 
 QGroupBox *NoticeSettingsWindow::buildSoundGroup()
@@ -103,14 +109,12 @@ NoticeSettingsWindow::LeadRow NoticeSettingsWindow::leadRow(const QString &text,
 QGroupBox *NoticeSettingsWindow::buildExtraGroup()
 {
     auto *group = named(new QGroupBox(QStringLiteral("추가 알림")), "extraGroup");
-    jobLead = leadRow(QStringLiteral("아르바이트 시작"), "jobLead", kMaxLeadMinutes);
-    gateOpen = leadRow(QStringLiteral("문게이트 열림"), "gateOpen", kMaxLeadMinutes);
-    gateClose = leadRow(QStringLiteral("문게이트 닫힘"), "gateClose", kMaxLeadMinutes);
-    dorrikMove = leadRow(QStringLiteral("Dorrik 이동"), "dorrikMove", kMaxLeadMinutes);
+    for (const LeadNoticeRow &notice : leadNoticeRows())
+        leadRows.append(leadRow(QString::fromUtf8(notice.label), notice.name, kMaxLeadMinutes));
 
     auto *grid = new QGridLayout(group);
     int row = 0;
-    for (const LeadRow &lead : {jobLead, gateOpen, gateClose, dorrikMove}) {
+    for (const LeadRow &lead : std::as_const(leadRows)) {
         grid->addWidget(lead.check, row, 0);
         grid->addWidget(lead.minutes, row, 1);
         ++row;
@@ -160,6 +164,141 @@ QGroupBox *NoticeSettingsWindow::buildWeatherGroup(const QStringList &regionName
     return group;
 }
 
+QGroupBox *NoticeSettingsWindow::buildRemoteGroup()
+{
+    auto *group = named(new QGroupBox(QStringLiteral("원격 알림")), "remoteGroup");
+    auto addressEdit = [this](const char *name, const QString &accessibleName,
+                              const QString &example) {
+        auto *edit = named(new QLineEdit, name);
+        edit->setAccessibleName(accessibleName);
+        edit->setPlaceholderText(example);
+        edit->setMinimumWidth(320);
+        // An address is all it takes to post in the channel: shown only while it is edited.
+        edit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+        connect(edit, &QLineEdit::editingFinished, this,
+                &NoticeSettingsWindow::remoteAddressEdited);
+        connect(edit, &QLineEdit::textChanged, this,
+                [this] { remoteTestButton->setEnabled(typedRemoteChoices().hasAddress()); });
+        return edit;
+    };
+    discordEdit = addressEdit("discordUrlEdit", QStringLiteral("Discord 웹훅 주소"),
+                              QStringLiteral("https://discord.com/api/webhooks/…"));
+    ntfyEdit = addressEdit("ntfyUrlEdit", QStringLiteral("ntfy 주제 주소"),
+                           QStringLiteral("https://ntfy.sh/내-주제"));
+    webhookEdit =
+        addressEdit("webhookUrlEdit", QStringLiteral("웹훅 주소"), QStringLiteral("https://…"));
+    remoteSpecifiedCheck =
+        named(new QCheckBox(QStringLiteral("기본 알림")), "remoteSpecifiedCheck");
+    remoteLeadCheck = named(new QCheckBox(QStringLiteral("추가 알림")), "remoteLeadCheck");
+    remoteWeatherCheck = named(new QCheckBox(QStringLiteral("날씨 알림")), "remoteWeatherCheck");
+    remoteTestButton = named(new QPushButton(QStringLiteral("보내 보기")), "remoteTestButton");
+    remoteTestButton->setToolTip(QStringLiteral("적어 둔 주소마다 시험 알림을 지금 보냅니다."));
+    remoteStatus = named(new QLabel, "remoteStatusLabel");
+    remoteStatus->setWordWrap(true);
+    remoteStatus->setTextFormat(Qt::PlainText);
+
+    auto *grid = new QGridLayout(group);
+    grid->addWidget(new QLabel(QStringLiteral("Discord 웹훅")), 0, 0);
+    grid->addWidget(discordEdit, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("ntfy 주제")), 1, 0);
+    grid->addWidget(ntfyEdit, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("웹훅")), 2, 0);
+    grid->addWidget(webhookEdit, 2, 1);
+    auto *kinds = new QHBoxLayout;
+    for (QCheckBox *check : {remoteSpecifiedCheck, remoteLeadCheck, remoteWeatherCheck}) {
+        kinds->addWidget(check);
+        connect(check, &QCheckBox::toggled, this, &NoticeSettingsWindow::remoteKindsToggled);
+    }
+    kinds->addStretch();
+    grid->addWidget(new QLabel(QStringLiteral("보낼 알림")), 3, 0);
+    grid->addLayout(kinds, 3, 1);
+    auto *outcome = new QHBoxLayout;
+    outcome->addWidget(remoteStatus, 1);
+    outcome->addWidget(remoteTestButton, 0, Qt::AlignTop);
+    grid->addLayout(outcome, 4, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    connect(remoteTestButton, &QPushButton::clicked, this, [this] {
+        remoteStatus->setText(QStringLiteral("보내는 중…"));
+        remoteTestButton->setEnabled(false);
+        Q_EMIT remoteTestRequested(typedRemoteChoices());
+    });
+    return group;
+}
+
+void NoticeSettingsWindow::setRemoteChoices(const RemoteChoices &c)
+{
+    filling = true;
+    remoteTaken = c;
+    discordEdit->setText(c.discordUrl);
+    ntfyEdit->setText(c.ntfyUrl);
+    webhookEdit->setText(c.webhookUrl);
+    remoteSpecifiedCheck->setChecked(c.kinds & RemoteSpecified);
+    remoteLeadCheck->setChecked(c.kinds & RemoteLead);
+    remoteWeatherCheck->setChecked(c.kinds & RemoteWeather);
+    remoteTestButton->setEnabled(c.hasAddress());
+    filling = false;
+}
+
+RemoteChoices NoticeSettingsWindow::typedRemoteChoices() const
+{
+    RemoteChoices c;
+    c.discordUrl = discordEdit->text().trimmed();
+    c.ntfyUrl = ntfyEdit->text().trimmed();
+    c.webhookUrl = webhookEdit->text().trimmed();
+    c.kinds = (remoteSpecifiedCheck->isChecked() ? RemoteSpecified : 0) |
+              (remoteLeadCheck->isChecked() ? RemoteLead : 0) |
+              (remoteWeatherCheck->isChecked() ? RemoteWeather : 0);
+    return c;
+}
+
+RemoteChoices NoticeSettingsWindow::remoteChoices() const
+{
+    RemoteChoices c = remoteTaken;
+    c.kinds = typedRemoteChoices().kinds;
+    return c;
+}
+
+void NoticeSettingsWindow::remoteAddressEdited()
+{
+    if (filling)
+        return;
+    const RemoteChoices typed = typedRemoteChoices();
+    RemoteChoices taken = remoteChoices();
+    QStringList problems;
+    for (RemoteTarget target : kRemoteTargets) {
+        const QString address = remoteAddress(typed, target);
+        const QString problem = remoteAddressProblem(address);
+        if (!problem.isEmpty()) {
+            problems.append(QStringLiteral("%1: %2").arg(remoteTargetName(target), problem));
+            continue;
+        }
+        remoteAddress(taken, target) = address;
+    }
+    remoteStatus->setText(problems.join(QLatin1Char('\n')));
+    if (taken == remoteChoices())
+        return;
+    remoteTaken = taken;
+    Q_EMIT remoteChoicesChanged(remoteChoices());
+}
+
+void NoticeSettingsWindow::remoteKindsToggled()
+{
+    if (filling)
+        return;
+    Q_EMIT remoteChoicesChanged(remoteChoices());
+}
+
+void NoticeSettingsWindow::showRemoteOutcomes(const QList<RemoteOutcome> &outcomes)
+{
+    QStringList lines;
+    for (const RemoteOutcome &outcome : outcomes)
+        lines.append(QStringLiteral("%1: %2").arg(remoteTargetName(outcome.target), outcome.text));
+    if (lines.isEmpty())
+        lines.append(QStringLiteral("보낼 주소가 없습니다."));
+    remoteStatus->setText(lines.join(QLatin1Char('\n')));
+    remoteTestButton->setEnabled(typedRemoteChoices().hasAddress());
+}
+
 void NoticeSettingsWindow::setChoices(const NoticeChoices &c)
 {
     filling = true;
@@ -167,13 +306,10 @@ void NoticeSettingsWindow::setChoices(const NoticeChoices &c)
     chimeVolume->setValue(c.chimeVolume);
     voiceCheck->setChecked(c.voice);
     voiceVolume->setValue(c.voiceVolume);
-    const std::pair<LeadRow *, const LeadNotice *> leads[] = {{&jobLead, &c.jobLead},
-                                                              {&gateOpen, &c.gateOpen},
-                                                              {&gateClose, &c.gateClose},
-                                                              {&dorrikMove, &c.dorrikMove}};
-    for (const auto &[row, lead] : leads) {
-        row->check->setChecked(lead->on);
-        row->minutes->setValue(lead->minutes);
+    for (int i = 0; i < leadRows.size(); ++i) {
+        const LeadNotice &lead = c.*leadNoticeRows()[i].choice;
+        leadRows[i].check->setChecked(lead.on);
+        leadRows[i].minutes->setValue(lead.minutes);
     }
     for (int i = 0; i < regionChecks.size(); ++i)
         regionChecks[i]->setChecked(c.weatherRegions.contains(i + 1));
@@ -192,10 +328,9 @@ NoticeChoices NoticeSettingsWindow::choices() const
     c.chimeVolume = chimeVolume->value();
     c.voice = voiceCheck->isChecked();
     c.voiceVolume = voiceVolume->value();
-    c.jobLead = {jobLead.check->isChecked(), jobLead.minutes->value()};
-    c.gateOpen = {gateOpen.check->isChecked(), gateOpen.minutes->value()};
-    c.gateClose = {gateClose.check->isChecked(), gateClose.minutes->value()};
-    c.dorrikMove = {dorrikMove.check->isChecked(), dorrikMove.minutes->value()};
+    for (int i = 0; i < leadRows.size(); ++i)
+        c.*leadNoticeRows()[i].choice = {leadRows[i].check->isChecked(),
+                                         leadRows[i].minutes->value()};
     for (int i = 0; i < regionChecks.size(); ++i) {
         if (regionChecks[i]->isChecked())
             c.weatherRegions.append(i + 1);
@@ -220,6 +355,6 @@ void NoticeSettingsWindow::updateEnabled()
     chimeVolume->setEnabled(chimeCheck->isChecked());
     voiceVolume->setEnabled(voiceCheck->isChecked());
     testButton->setEnabled(chimeCheck->isChecked() || voiceCheck->isChecked());
-    for (const LeadRow &lead : {jobLead, gateOpen, gateClose, dorrikMove})
+    for (const LeadRow &lead : std::as_const(leadRows))
         lead.minutes->setEnabled(lead.check->isChecked());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/noticesettings.h"
+#include "data/remotesettings.h"
 
 #include <QList>
 #include <QStringList>
@@ -8,12 +9,16 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+struct RemoteOutcome;
 
-// "알림 설정": the chime and the voice, the extra notices with their lead times and the weather
-// alerts. Every change is reported at once; closing only hides the window.
+// "알림 설정": the chime and the voice, the extra notices with their lead times, the weather
+// alerts and where notices are sent besides the screen. Every change is reported at once (an
+// address when its field is left, and only when it may be used); closing only hides the window.
 class NoticeSettingsWindow : public QWidget
 {
     Q_OBJECT
@@ -24,10 +29,19 @@ class NoticeSettingsWindow : public QWidget
     void setChoices(const NoticeChoices &choices);
     NoticeChoices choices() const;
 
+    void setRemoteChoices(const RemoteChoices &choices);
+    // The addresses last taken and the kinds ticked.
+    RemoteChoices remoteChoices() const;
+    // Tells the player how the test notice fared, one line per destination.
+    void showRemoteOutcomes(const QList<RemoteOutcome> &outcomes);
+
   Q_SIGNALS:
     void choicesChanged(const NoticeChoices &choices);
     // The player wants to hear the chime and the voice as chosen.
     void testRequested();
+    void remoteChoicesChanged(const RemoteChoices &choices);
+    // The player wants a test notice sent to the addresses as they stand in the fields.
+    void remoteTestRequested(const RemoteChoices &choices);
 
   private:
     struct LeadRow {
@@ -38,6 +52,10 @@ class NoticeSettingsWindow : public QWidget
     QGroupBox *buildSoundGroup();
     QGroupBox *buildExtraGroup();
     QGroupBox *buildWeatherGroup(const QStringList &regionNames);
+    QGroupBox *buildRemoteGroup();
+    void remoteAddressEdited();
+    void remoteKindsToggled();
+    RemoteChoices typedRemoteChoices() const;
     LeadRow leadRow(const QString &text, const char *name, int maximum);
     void changed();
     void updateEnabled();
@@ -47,14 +65,22 @@ class NoticeSettingsWindow : public QWidget
     QCheckBox *voiceCheck = nullptr;
     QSlider *voiceVolume = nullptr;
     QPushButton *testButton = nullptr;
-    LeadRow jobLead;
-    LeadRow gateOpen;
-    LeadRow gateClose;
-    LeadRow dorrikMove;
+    // One per row of leadNoticeRows(), in its order.
+    QList<LeadRow> leadRows;
     QList<QCheckBox *> regionChecks;
     QCheckBox *rainCheck = nullptr;
     QCheckBox *thunderCheck = nullptr;
     QCheckBox *clearCheck = nullptr;
     QSpinBox *weatherLead = nullptr;
+    QLineEdit *discordEdit = nullptr;
+    QLineEdit *ntfyEdit = nullptr;
+    QLineEdit *webhookEdit = nullptr;
+    QCheckBox *remoteSpecifiedCheck = nullptr;
+    QCheckBox *remoteLeadCheck = nullptr;
+    QCheckBox *remoteWeatherCheck = nullptr;
+    QPushButton *remoteTestButton = nullptr;
+    QLabel *remoteStatus = nullptr;
+    // The addresses as last taken: a refused one leaves the one before in force.
+    RemoteChoices remoteTaken;
     bool filling = false;
 };

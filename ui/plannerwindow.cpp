@@ -49,6 +49,8 @@ const Span kTimelineSpans[] = {{"12시간", 36}, {"24시간", 72}, {"3일", 216}
 const Span kReminders[] = {{"알림 없음", kNoReminder}, {"정각에 알림", 0},   {"5분 전 알림", 5},
                            {"10분 전 알림", 10},       {"30분 전 알림", 30}, {"1시간 전 알림", 60}};
 constexpr int kDefaultReminderIndex = 2;
+// What a calendar takes in comfortably: the next day.
+constexpr int kDefaultExportSpanIndex = 2;
 
 struct WeatherChoice {
     const char *text;
@@ -227,9 +229,19 @@ QWidget *PlannerWindow::buildAgendaTab()
     agendaSummary = new QLabel;
     agendaSummary->setObjectName(QStringLiteral("agendaSummary"));
 
+    exportSpanCombo = new QComboBox;
+    exportSpanCombo->setObjectName(QStringLiteral("exportSpanCombo"));
+    exportSpanCombo->setAccessibleName(QStringLiteral("내보낼 기간"));
+    for (const Span &span : kAgendaSpans)
+        exportSpanCombo->addItem(u(span.text), span.value);
+    exportSpanCombo->setCurrentIndex(kDefaultExportSpanIndex);
+    exportResult = new QLabel;
+    exportResult->setObjectName(QStringLiteral("exportResult"));
+    exportResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     reminderCombo = new QComboBox;
     reminderCombo->setObjectName(QStringLiteral("reminderCombo"));
-    reminderCombo->setAccessibleName(QStringLiteral("달력 알림"));
+    reminderCombo->setAccessibleName(QStringLiteral("선택한 아르바이트 시작 알림"));
     for (const Span &reminder : kReminders)
         reminderCombo->addItem(u(reminder.text), reminder.value);
     reminderCombo->setCurrentIndex(kDefaultReminderIndex);
@@ -238,6 +250,10 @@ QWidget *PlannerWindow::buildAgendaTab()
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(agendaSummary, 1);
+    auto *exportLabel = new QLabel(QStringLiteral("내보낼 기간:"));
+    exportLabel->setBuddy(exportSpanCombo);
+    bottom->addWidget(exportLabel);
+    bottom->addWidget(exportSpanCombo);
     bottom->addWidget(reminderCombo);
     bottom->addWidget(exportButton);
 
@@ -245,6 +261,7 @@ QWidget *PlannerWindow::buildAgendaTab()
     layout->addLayout(filters);
     layout->addWidget(agendaTable, 1);
     layout->addLayout(bottom);
+    layout->addWidget(exportResult);
 
     connect(spanCombo, &QComboBox::currentIndexChanged, this, [this] { fillAgenda(); });
     for (QCheckBox *box :
@@ -359,13 +376,20 @@ void PlannerWindow::fillAgenda()
     agendaModel->setEntries(
         buildAgenda(sources.tables, agendaFrom, hours * 3600, sources.chosenJob(), chosenFilter()),
         agendaFrom);
+    showSummary(agendaFrom);
+    exportButton->setEnabled((chosenFilter() & AgendaEverything) != 0);
+}
+
+void PlannerWindow::showSummary(const QDateTime &now)
+{
+    // Passed entries have left the list; the count follows them.
     const int count = agendaModel->rowCount();
+    const qint64 hours = spanCombo->currentData().toInt();
     agendaSummary->setText(count == 0 ? QStringLiteral("이 기간에 일정이 없습니다.")
                                       : QStringLiteral("%1개 일정, %2부터 %3까지")
                                             .arg(count)
-                                            .arg(clockText(agendaFrom))
+                                            .arg(clockText(now))
                                             .arg(clockText(agendaFrom.addSecs(hours * 3600))));
-    exportButton->setEnabled(count > 0);
 }
 
 const QList<AgendaEntry> &PlannerWindow::shownEntries() const
@@ -499,10 +523,17 @@ void PlannerWindow::searchWeather()
     }
 }
 
-QByteArray PlannerWindow::calendarFile() const
+QList<AgendaEntry> PlannerWindow::exportedEntries() const
 {
-    return agendaToICalendar(shownEntries(), reminderCombo->currentData().toInt(),
-                             QDateTime::currentDateTimeUtc());
+    const qint64 hours = exportSpanCombo->currentData().toInt();
+    return buildAgenda(sources.tables, sources.scheduleNow(), hours * 3600, sources.chosenJob(),
+                       chosenFilter());
+}
+
+QByteArray PlannerWindow::calendarFile(const QList<AgendaEntry> &entries) const
+{
+    return agendaToICalendar(entries, reminderCombo->currentData().toInt(), Clock::now().toUTC(),
+                             CalendarReminders::ChosenJobStarts);
 }
 
 void PlannerWindow::exportCalendar()
@@ -518,8 +549,14 @@ void PlannerWindow::exportCalendar()
     if (path.isEmpty())
         return;
     QSaveFile file(path);
-    const QByteArray data = calendarFile();
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    const QList<AgendaEntry> entries = exportedEntries();
+    const QByteArray data = calendarFile(entries);
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit()) {
+        exportResult->setText(QStringLiteral("일정 %1개를 달력 파일에 저장했습니다: %2")
+                                  .arg(entries.size())
+                                  .arg(QDir::toNativeSeparators(path)));
+    } else {
+        exportResult->setText(QString());
         MessageBoxes::Request failure;
         failure.icon = QMessageBox::Critical;
         failure.parent = this;
@@ -543,8 +580,10 @@ void PlannerWindow::timerEvent(QTimerEvent *event)
     const QDateTime now = sources.scheduleNow();
     if (agendaFrom.secsTo(now) >= 600)
         fillAgenda();
-    else
+    else {
         agendaModel->advanceTo(now);
+        showSummary(now);
+    }
     if (Clock::now().toSecsSinceEpoch() >= timelineFirstSlot + kWeatherSlotSeconds)
         fillTimeline();
 }
@@ -554,7 +593,8 @@ void PlannerWindow::showEvent(QShowEvent *event)
     // Built in the constructor already when it is shown right away.
     if (!agendaFrom.isValid() || agendaFrom.secsTo(sources.scheduleNow()) != 0)
         refresh();
-    tickTimer.start(1000, this);
+    // As often as the main window's rows, whose instant it reads.
+    tickTimer.start(500, this);
     QWidget::showEvent(event);
 }
 

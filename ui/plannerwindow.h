@@ -56,9 +56,11 @@ class PlannerWindow : public QWidget
     // Builds both tabs anew for the present instant.
     void refresh();
 
-    // The agenda as the filters show it, and the file the export button writes.
+    // The agenda as the filters show it, and what the export button writes: the kinds shown,
+    // over the export span from now, with a reminder on the chosen job's starts.
     const QList<AgendaEntry> &shownEntries() const;
-    QByteArray calendarFile() const;
+    QList<AgendaEntry> exportedEntries() const;
+    QByteArray calendarFile(const QList<AgendaEntry> &entries) const;
 
     // Finds the next stretch of the chosen weather and shows it; the result label says what.
     void searchWeather();
@@ -73,6 +75,7 @@ class PlannerWindow : public QWidget
     QWidget *buildTimelineTab();
     void fillAgenda();
     void fillTimeline();
+    void showSummary(const QDateTime &now);
     void exportCalendar();
     unsigned chosenFilter() const;
     void restoreLook();
@@ -93,7 +96,9 @@ class PlannerWindow : public QWidget
     QCheckBox *chosenJobCheck = nullptr;
     QCheckBox *dorrikCheck = nullptr;
     QCheckBox *weekdayCheck = nullptr;
+    QComboBox *exportSpanCombo = nullptr;
     QComboBox *reminderCombo = nullptr;
+    QLabel *exportResult = nullptr;
     QPushButton *exportButton = nullptr;
     AgendaModel *agendaModel = nullptr;
     QTableView *agendaTable = nullptr;

@@ -461,7 +461,7 @@ void Widget::updateDorrik()
 
 void Widget::updateAlerts()
 {
-    noticeCenter->tick(realTime, gameSeconds, Clock::now(), jobCombo->currentIndex());
+    noticeCenter->tick(realTime, Clock::now(), jobCombo->currentIndex());
 }
 
 void Widget::mousePressEvent(QMouseEvent *event)

@@ -198,9 +198,11 @@ void Widget::showPlanner()
     if (!plannerWindow) {
         PlannerWindow::Sources sources;
         sources.tables = tables;
-        // The schedules count by the corrected clock and the job chosen in this window.
+        // The schedules count by the corrected clock of this window's last tick, so the
+        // planner's countdowns read the second the rows show, and the job chosen here.
         sources.scheduleNow = [this] {
-            return Clock::now().addSecs(httpInformation->offsetSeconds());
+            return realTime.isValid() ? realTime
+                                      : Clock::now().addSecs(httpInformation->offsetSeconds());
         };
         sources.chosenJob = [this] { return jobCombo->currentIndex(); };
         sources.settings = settings;

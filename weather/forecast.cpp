@@ -1,5 +1,7 @@
 #include "weather/forecast.h"
 
+#include "engine/gameclock.h"
+
 #include <QTimeZone>
 
 #include <cmath>
@@ -43,21 +45,6 @@ QString levelPiece(float value)
     return QStringLiteral(" (+") + QString::number(double(level), 'g', 6) + QLatin1Char(')');
 }
 
-QDateTime inZoneOf(const QDateTime &now, qint64 secs)
-{
-    switch (now.timeSpec()) {
-    case Qt::TimeZone:
-        return QDateTime::fromSecsSinceEpoch(secs, now.timeZone());
-    case Qt::OffsetFromUTC:
-        return QDateTime::fromSecsSinceEpoch(secs, Qt::OffsetFromUTC, now.offsetFromUtc());
-    case Qt::UTC:
-        return QDateTime::fromSecsSinceEpoch(secs, Qt::UTC);
-    case Qt::LocalTime:
-        break;
-    }
-    return QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime);
-}
-
 // Where a date search ended: at a slot, or at the search bound.
 struct DateFound {
     enum Kind { At, NoneAhead, LongerThanBound } kind;
@@ -97,7 +84,7 @@ QString dateText(const QDateTime &now, const DateFound &found)
     case DateFound::At:
         break;
     }
-    return inZoneOf(now, found.at).toString(QStringLiteral("MM/dd hh:mm:ss"));
+    return atSameZone(now, found.at).toString(QStringLiteral("MM/dd hh:mm:ss"));
 }
 
 } // namespace

@@ -12,6 +12,15 @@ QByteArray httpAnswer(const QByteArray &body, const QByteArray &status,
            body;
 }
 
+QUrl closedLoopbackUrl(const QString &path)
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path));
+}
+
 LoopbackServer::LoopbackServer()
 {
     server.listen(QHostAddress::LocalHost);
@@ -36,6 +45,15 @@ void LoopbackServer::serve(QTcpSocket *socket)
         if (end < 0)
             return;
         const QByteArray request = buffer->left(end);
+        qsizetype length = 0;
+        for (const QByteArray &line : request.split('\n')) {
+            const int colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+                length = line.mid(colon + 1).trimmed().toLongLong();
+        }
+        if (buffer->size() < end + 4 + length)
+            return;
+        bodies << buffer->mid(end + 4, length);
         buffer->clear();
         requests << request;
         const QByteArray reply = respond ? respond(request) : QByteArray();
