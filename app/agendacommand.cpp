@@ -5,6 +5,7 @@
 #include "data/datafolders.h"
 #include "data/sequenceloader.h"
 #include "data/settingsfile.h"
+#include "data/settingsstore.h"
 #include "engine/agenda.h"
 #include "engine/clock.h"
 #include "engine/icalendar.h"
@@ -134,12 +135,17 @@ unsigned filterGroup(const QString &name)
 
 int storedJobChoice()
 {
-    const QString path = settingsFilePath();
+    QString path = settingsFilePath();
     if (!QFileInfo(path).isFile())
-        return 0;
-    // Only read: nothing is set, so nothing is written back.
+        path = earlierSettingsFilePath();
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile() || file.size() > kSettingsFileLimit)
+        return GlobalKeys::arbeit.fallback;
+    // Only read, past the store: nothing is set, so nothing is written back.
     QSettings settings(path, QSettings::IniFormat);
-    return readChoices(settings).arbeit;
+    if (!settingsReadable(settings))
+        return GlobalKeys::arbeit.fallback;
+    return readSetting(settings, GlobalKeys::arbeit);
 }
 
 QByteArray asText(const QList<AgendaEntry> &entries, const QDateTime &from, int hours)

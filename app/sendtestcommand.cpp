@@ -2,7 +2,7 @@
 
 #include "components/remotenotices.h"
 #include "data/remotesettings.h"
-#include "data/settingsfile.h"
+#include "data/settingsstore.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 
@@ -12,8 +12,8 @@
 CommandResult runSendTestCommand(const QString &settingsPath)
 {
     CommandResult result;
-    const std::unique_ptr<QSettings> settings = openSettings(settingsPath);
-    const RemoteChoices choices = readRemoteChoices(*settings);
+    // Only read: a store that is not changed writes nothing.
+    const RemoteChoices choices = readRemoteChoices(SettingsStore(settingsPath));
     if (!choices.hasAddress()) {
         result.status = 1;
         result.err = QStringLiteral("%1에 원격 알림 주소가 없습니다. 알림 설정의 '원격 알림'에서 "

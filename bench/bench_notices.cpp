@@ -9,6 +9,7 @@
 #include "data/noticesettings.h"
 #include "data/sequenceloader.h"
 #include "data/settingsfile.h"
+#include "data/settingsstore.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "ui/alertwidget.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTimeZone>
 
@@ -41,21 +41,21 @@ class SilentOutput : public NoticeOutput
 
 void writeNoticeGroup(bool everything)
 {
-    QSettings settings(settingsFilePath(), QSettings::IniFormat);
-    settings.remove(QStringLiteral("notices"));
+    NoticeChoices chosen;
     if (everything) {
-        NoticeChoices all;
-        all.chime = all.voice = true;
-        all.jobLead = {true, 3};
-        all.gateOpen = {true, 5};
-        all.gateClose = {true, 5};
-        all.dorrikMove = {true, 5};
+        chosen.chime = chosen.voice = true;
+        chosen.jobLead = {true, 3};
+        chosen.gateOpen = {true, 5};
+        chosen.gateClose = {true, 5};
+        chosen.dorrikMove = {true, 5};
         for (int id = 1; id <= 12; ++id)
-            all.weatherRegions.append(id);
-        all.weatherRain = all.weatherThunder = all.weatherClear = true;
-        all.weatherLeadMinutes = 10;
-        writeNoticeChoices(settings, all);
+            chosen.weatherRegions.append(id);
+        chosen.weatherRain = chosen.weatherThunder = chosen.weatherClear = true;
+        chosen.weatherLeadMinutes = 10;
     }
+    // Written when the store goes.
+    SettingsStore settings(settingsFilePath());
+    writeNoticeChoices(settings, chosen);
 }
 
 struct Run {
@@ -109,8 +109,7 @@ double alertStepUs(int days, bool everything)
     NoticeCenter center(&tables, regionLabels(), &popup, &tray, nullptr);
     if (everything) {
         writeNoticeGroup(true);
-        QSettings again(settingsFilePath(), QSettings::IniFormat);
-        center.setChoices(readNoticeChoices(again));
+        center.setChoices(readNoticeChoices(SettingsStore(settingsFilePath())));
     }
     const QTimeZone seoul("Asia/Seoul");
     qint64 msecs = QDateTime(QDate(2026, 12, 7), QTime(0, 0), seoul).toMSecsSinceEpoch();

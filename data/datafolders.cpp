@@ -9,6 +9,27 @@
 
 namespace
 {
+// The folders installed programs live in on this system.
+QStringList systemProgramFolders()
+{
+#ifdef Q_OS_WIN
+    QStringList folders;
+    for (const char *name : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432", "SystemRoot"}) {
+        const QString folder = qEnvironmentVariable(name);
+        if (!folder.isEmpty())
+            folders.append(folder);
+    }
+    // Where the environment was emptied, the folders every Windows has.
+    folders << QStringLiteral("C:/Program Files") << QStringLiteral("C:/Program Files (x86)")
+            << QStringLiteral("C:/Windows");
+    return folders;
+#else
+    return {QStringLiteral("/usr"),  QStringLiteral("/opt"),  QStringLiteral("/bin"),
+            QStringLiteral("/sbin"), QStringLiteral("/lib"),  QStringLiteral("/lib64"),
+            QStringLiteral("/etc"),  QStringLiteral("/snap"), QStringLiteral("/nix")};
+#endif
+}
+
 void appendFolder(QStringList &folders, const QString &folder)
 {
     if (folder.isEmpty())
@@ -29,9 +50,30 @@ QStringList dataFolderCandidates(const FolderPlaces &places)
     return folders;
 }
 
+bool isInSystemFolder(const QString &folder, const QStringList &systemFolders)
+{
+    // Backslashes too wherever the rule is asked, so that it reads Windows folders the same.
+    const auto slashed = [](QString path) {
+        return QDir::cleanPath(path.replace(QLatin1Char('\\'), QLatin1Char('/')));
+    };
+    const QString clean = slashed(folder);
+    for (const QString &system : systemFolders) {
+        const QString top = slashed(system);
+        // The root holds everything; it names no system folder.
+        if (top.isEmpty() || top.endsWith(QLatin1Char('/')))
+            continue;
+        if (clean.compare(top, Qt::CaseInsensitive) == 0 ||
+            clean.startsWith(top + QLatin1Char('/'), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 QString settingsFolder(const FolderPlaces &places)
 {
-    if (places.executableFolderWritable || places.configFolder.isEmpty())
+    const bool portable = places.executableFolderWritable &&
+                          !isInSystemFolder(places.executableFolder, places.systemFolders);
+    if (portable || places.configFolder.isEmpty())
         return places.executableFolder;
     return places.configFolder;
 }
@@ -50,8 +92,9 @@ FolderPlaces currentFolderPlaces()
     // itself has to be writable, not only the file.
     places.executableFolderWritable = QFileInfo(places.executableFolder).isWritable();
     places.configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    if (!places.executableFolderWritable)
-        qCDebug(lcFolders, "%s is not writable; the settings go to %s",
+    places.systemFolders = systemProgramFolders();
+    if (settingsFolder(places) != places.executableFolder)
+        qCDebug(lcFolders, "%s is no unpacked copy's folder; the settings go to %s",
                 qPrintable(QDir::toNativeSeparators(places.executableFolder)),
                 qPrintable(QDir::toNativeSeparators(places.configFolder)));
     return places;
@@ -83,11 +126,30 @@ FolderPlaces &runPlaces()
     static FolderPlaces places;
     return places;
 }
+bool runPlacesSet = false;
+
+// The settings of a run whose places were never set (the command line, a test) lie where the
+// timer's own would.
+FolderPlaces settingsPlaces()
+{
+    return runPlacesSet ? runPlaces() : currentFolderPlaces();
+}
 } // namespace
 
 void setFolderPlaces(const FolderPlaces &places)
 {
     runPlaces() = places;
+    runPlacesSet = true;
+}
+
+QString runSettingsFolder()
+{
+    return settingsFolder(settingsPlaces());
+}
+
+QString runExecutableFolder()
+{
+    return settingsPlaces().executableFolder;
 }
 
 QStringList dataFolders()

@@ -17,6 +17,9 @@ struct FolderPlaces {
     bool executableFolderWritable = false;
     // The player's own settings folder (QStandardPaths::AppConfigLocation).
     QString configFolder;
+    // Where the system keeps installed programs (/usr, /opt, "Program Files"): a copy in one of
+    // them was installed, not unpacked by the player, and keeps nothing beside itself.
+    QStringList systemFolders;
 };
 
 // The folders the data files (Sequence.lua, weathercommon.xml, Eunjin.ttf) are looked for in,
@@ -24,9 +27,14 @@ struct FolderPlaces {
 // repeated entries are left out.
 QStringList dataFolderCandidates(const FolderPlaces &places);
 
-// The folder of OrvaneTimer.ini: beside the executable when that folder is writable, otherwise
-// the player's settings folder.
+// The folder of OrvaneTimer.ini: beside the executable for a copy the player unpacked themselves
+// (its folder is writable and lies in none of the system folders), otherwise the player's
+// settings folder, for root too. Empty when neither is known.
 QString settingsFolder(const FolderPlaces &places);
+
+// Whether `folder` is one of `systemFolders` or lies inside one. Letter case is ignored: Windows
+// ignores it, and elsewhere a false match only moves the settings to the player's folder.
+bool isInSystemFolder(const QString &folder, const QStringList &systemFolders);
 
 // The places of this run.
 FolderPlaces currentFolderPlaces();
@@ -38,8 +46,13 @@ QString findDataFile(const QString &fileName, const QStringList &folders);
 // path a line.
 QString folderListText(const QStringList &folders);
 
-// The places of this run, set once at start; until then the working folder alone is looked in.
+// The places of this run, set once at start; until then the working folder alone is looked in
+// for data, and the settings are where currentFolderPlaces() puts them.
 void setFolderPlaces(const FolderPlaces &places);
+// The folder of OrvaneTimer.ini for this run (see settingsFolder()).
+QString runSettingsFolder();
+// The executable's folder of this run, where earlier versions kept OrvaneTimer.ini.
+QString runExecutableFolder();
 // The data folders of this run, with the working folder as it is now.
 QStringList dataFolders();
 

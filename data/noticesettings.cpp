@@ -1,6 +1,6 @@
 #include "data/noticesettings.h"
 
-#include "data/logging.h"
+#include "data/settingsstore.h"
 
 namespace
 {
@@ -62,28 +62,23 @@ bool NoticeChoices::operator==(const NoticeChoices &o) const
            weatherLeadMinutes == o.weatherLeadMinutes;
 }
 
-NoticeChoices readNoticeChoices(QSettings &settings)
+NoticeChoices readNoticeChoices(const SettingsStore &settings)
 {
     NoticeChoices choices;
-    // A file we cannot read or make sense of counts as no file at all; the four choices of
-    // "global", read from the same file, already say why.
-    settings.allKeys();
-    if (settings.status() != QSettings::NoError)
-        return choices;
     for (const NoticeRow &row : kNoticeRows)
-        row.set(choices, readSetting(settings, *row.key));
+        row.set(choices, settings.value(*row.key));
     for (int i = 0; i < kNoticeRegionCount; ++i) {
-        if (readSetting(settings, NoticeKeys::weatherRegion[i]) != 0)
+        if (settings.value(NoticeKeys::weatherRegion[i]) != 0)
             choices.weatherRegions.append(i + 1);
     }
     return choices;
 }
 
-void writeNoticeChoices(QSettings &settings, const NoticeChoices &choices)
+void writeNoticeChoices(SettingsStore &settings, const NoticeChoices &choices)
 {
     for (const NoticeRow &row : kNoticeRows)
-        writeSetting(settings, *row.key, row.get(choices));
+        settings.setValue(*row.key, row.get(choices));
     for (int i = 0; i < kNoticeRegionCount; ++i)
-        writeSetting(settings, NoticeKeys::weatherRegion[i],
-                     choices.weatherRegions.contains(i + 1) ? 1 : 0);
+        settings.setValue(NoticeKeys::weatherRegion[i],
+                          choices.weatherRegions.contains(i + 1) ? 1 : 0);
 }

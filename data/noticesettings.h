@@ -3,7 +3,8 @@
 #include "data/settingkey.h"
 
 #include <QList>
-#include <QSettings>
+
+class SettingsStore;
 
 // A notice of the player's own that comes a chosen number of real minutes before its event.
 struct LeadNotice {
@@ -72,7 +73,6 @@ inline const IntSetting weatherLeadMinutes{"notices", "weatherLeadMinutes", 10, 
 } // namespace NoticeKeys
 
 // The group "notices" of OrvaneTimer.ini; a missing or broken value gives its default (logged).
-NoticeChoices readNoticeChoices(QSettings &settings);
-// Sets the rows of the group "notices" only, without writing the file; the four keys of "global"
-// are left as they are.
-void writeNoticeChoices(QSettings &settings, const NoticeChoices &choices);
+NoticeChoices readNoticeChoices(const SettingsStore &settings);
+// Sets the rows of the group "notices" only; the four keys of "global" are left as they are.
+void writeNoticeChoices(SettingsStore &settings, const NoticeChoices &choices);

@@ -1,6 +1,7 @@
 #include "data/remotesettings.h"
 
 #include "data/logging.h"
+#include "data/settingsstore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,25 +51,22 @@ int remoteKindsFromText(const QString &text)
     return kinds;
 }
 
-RemoteChoices readRemoteChoices(QSettings &settings)
+RemoteChoices readRemoteChoices(const SettingsStore &settings)
 {
     RemoteChoices choices;
-    settings.allKeys();
-    if (settings.status() != QSettings::NoError)
-        return choices;
-    choices.discordUrl = readSetting(settings, RemoteKeys::discordUrl).trimmed();
-    choices.ntfyUrl = readSetting(settings, RemoteKeys::ntfyUrl).trimmed();
-    choices.webhookUrl = readSetting(settings, RemoteKeys::webhookUrl).trimmed();
-    choices.kinds = remoteKindsFromText(readSetting(settings, RemoteKeys::kinds));
+    choices.discordUrl = settings.value(RemoteKeys::discordUrl).trimmed();
+    choices.ntfyUrl = settings.value(RemoteKeys::ntfyUrl).trimmed();
+    choices.webhookUrl = settings.value(RemoteKeys::webhookUrl).trimmed();
+    choices.kinds = remoteKindsFromText(settings.value(RemoteKeys::kinds));
     return choices;
 }
 
-void writeRemoteChoices(QSettings &settings, const RemoteChoices &choices)
+void writeRemoteChoices(SettingsStore &settings, const RemoteChoices &choices)
 {
-    writeSetting(settings, RemoteKeys::discordUrl, choices.discordUrl);
-    writeSetting(settings, RemoteKeys::ntfyUrl, choices.ntfyUrl);
-    writeSetting(settings, RemoteKeys::webhookUrl, choices.webhookUrl);
-    writeSetting(settings, RemoteKeys::kinds, remoteKindsText(choices.kinds));
+    settings.setValue(RemoteKeys::discordUrl, choices.discordUrl);
+    settings.setValue(RemoteKeys::ntfyUrl, choices.ntfyUrl);
+    settings.setValue(RemoteKeys::webhookUrl, choices.webhookUrl);
+    settings.setValue(RemoteKeys::kinds, remoteKindsText(choices.kinds));
 }
 
 bool keepToOwner(const QString &path)

@@ -2,8 +2,9 @@
 
 #include "data/settingkey.h"
 
-#include <QSettings>
 #include <QString>
+
+class SettingsStore;
 
 // Which notices go out to the destinations: the timer's own, the lead notices the player added,
 // the weather alerts.
@@ -44,10 +45,10 @@ inline const StringSetting kinds{"remote", "kinds", "specified,lead,weather"};
 QString remoteKindsText(int kinds);
 int remoteKindsFromText(const QString &text);
 
-// The group "remote" of OrvaneTimer.ini; reading never touches the file.
-RemoteChoices readRemoteChoices(QSettings &settings);
-// Sets the rows of the group "remote" only, without writing the file.
-void writeRemoteChoices(QSettings &settings, const RemoteChoices &choices);
+// The group "remote" of OrvaneTimer.ini.
+RemoteChoices readRemoteChoices(const SettingsStore &settings);
+// Sets the rows of the group "remote" only.
+void writeRemoteChoices(SettingsStore &settings, const RemoteChoices &choices);
 
 // Makes the file at `path` readable and writable by its owner alone (mode 0600), as a file that
 // holds an address must be. False, with the reason logged, when it cannot be done.

@@ -2,9 +2,7 @@
 
 #include "data/logging.h"
 
-#include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 
 QString settingPath(const char *group, const char *name)
 {
@@ -65,80 +63,4 @@ QString readSetting(const QSettings &settings, const StringSetting &key)
     if (stored.typeId() == QMetaType::QStringList)
         return stored.toStringList().join(QLatin1Char(','));
     return stored.toString();
-}
-
-void writeSetting(QSettings &settings, const IntSetting &key, int value)
-{
-    settings.setValue(settingPath(key.group, key.name), value);
-}
-
-void writeSetting(QSettings &settings, const BoolSetting &key, bool value)
-{
-    settings.setValue(settingPath(key.group, key.name), value);
-}
-
-void writeSetting(QSettings &settings, const StringSetting &key, const QString &value)
-{
-    settings.setValue(settingPath(key.group, key.name), value);
-}
-
-namespace
-{
-// Writes every key of `settings` over its file in place: no new file beside it, so a folder
-// that takes no new file does not stop it. False, with why, when the file cannot be written.
-bool writeInPlace(QSettings &settings, QString &why)
-{
-    // QSettings alone knows its format; it writes a copy in a folder of our own first.
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        why = scratch.errorString();
-        return false;
-    }
-    const QString copyPath = scratch.filePath(QStringLiteral("copy.ini"));
-    {
-        QSettings copy(copyPath, QSettings::IniFormat);
-        const QStringList keys = settings.allKeys();
-        for (const QString &key : keys)
-            copy.setValue(key, settings.value(key));
-        copy.sync();
-        if (copy.status() != QSettings::NoError) {
-            why = QStringLiteral("no copy could be written");
-            return false;
-        }
-    }
-    QFile copy(copyPath);
-    if (!copy.open(QIODevice::ReadOnly)) {
-        why = copy.errorString();
-        return false;
-    }
-    const QByteArray bytes = copy.readAll();
-    QFile file(settings.fileName());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size() || !file.flush()) {
-        why = file.errorString();
-        return false;
-    }
-    return true;
-}
-} // namespace
-
-void saveSettingsFile(QSettings &settings)
-{
-    // Settings that belong nowhere were refused, with the reason, when they were opened.
-    if (settings.fileName().isEmpty())
-        return;
-    settings.sync();
-    // status() keeps the first error met, so anything but NoError leaves this write in doubt:
-    // the file is then written in place, which also covers a file that may be written but
-    // whose folder takes no new file for the atomic save.
-    if (settings.status() == QSettings::NoError)
-        return;
-    QString why;
-    if (writeInPlace(settings, why)) {
-        qCDebug(lcSettings) << "wrote" << settings.fileName() << "in place";
-        return;
-    }
-    qCWarning(lcSettings).noquote()
-        << QStringLiteral("cannot write %1 (%2) - the choices of this run are lost")
-               .arg(settings.fileName(), why);
 }

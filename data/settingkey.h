@@ -10,7 +10,7 @@ class QSettings;
 // file has none, and for numbers the range a stored value must lie in. A feature declares the
 // rows of its own group beside its code, e.g.
 //   inline const IntSetting kLeadMinutes{"notices", "leadMinutes", 5, 0, 60};
-// and reads and writes them with readSetting and writeSetting.
+// and reads and writes them through the SettingsStore.
 struct IntSetting {
     const char *group;
     const char *name;
@@ -46,10 +46,3 @@ int readSetting(const QSettings &settings, const IntSetting &key);
 // false, any other text true.
 bool readSetting(const QSettings &settings, const BoolSetting &key);
 QString readSetting(const QSettings &settings, const StringSetting &key);
-
-void writeSetting(QSettings &settings, const IntSetting &key, int value);
-void writeSetting(QSettings &settings, const BoolSetting &key, bool value);
-void writeSetting(QSettings &settings, const StringSetting &key, const QString &value);
-
-// Writes the file now; a write that failed is logged. A corrupt file is replaced, not merged.
-void saveSettingsFile(QSettings &settings);

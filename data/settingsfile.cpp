@@ -1,12 +1,7 @@
 #include "data/settingsfile.h"
 
 #include "data/datafolders.h"
-#include "data/logging.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "data/settingsstore.h"
 
 #include <variant>
 
@@ -22,92 +17,54 @@ const ChoiceRow kChoiceRows[] = {
     std::pair(&GlobalKeys::weatherShow, &StoredChoices::weatherShow),
     std::pair(&GlobalKeys::weatherAlign, &StoredChoices::weatherAlign),
 };
+
+QString settingsFileIn(const QString &folder)
+{
+    // A forward slash is a separator on every platform QSettings runs on.
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/OrvaneTimer.ini");
+}
 } // namespace
 
 QString settingsFilePath()
 {
-    const QString folder = settingsFolder(currentFolderPlaces());
-    // An installed timer keeps its settings in the player's folder, which may not exist yet.
-    if (!QDir().mkpath(folder))
-        qCWarning(lcSettings, "cannot create the settings folder %s; the choices will be lost",
-                  qPrintable(QDir::toNativeSeparators(folder)));
-    // A forward slash is a separator on every platform QSettings runs on.
-    return folder + QStringLiteral("/OrvaneTimer.ini");
+    return settingsFileIn(runSettingsFolder());
 }
 
-std::unique_ptr<QSettings> openSettings(const QString &path)
+QString earlierSettingsFilePath()
 {
-    // QSettings reads the whole file the moment it opens it, so what it must not read is set
-    // aside first. Settings that belong nowhere read as the defaults and are not kept.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir()) {
-        // A pipe would block the start and a device could feed it without end.
-        qCWarning(lcSettings) << path
-                              << "is no plain file - using the defaults, and the choices of this "
-                                 "run are not kept";
-        return std::make_unique<QSettings>(QString(), QSettings::IniFormat);
-    }
-    if (info.isFile() && info.size() > kSettingsFileLimit) {
-        // No settings file is that large: it is corrupt, and is emptied now so that it is
-        // never read, then rewritten at exit like any corrupt file.
-        if (!QFile::resize(path, 0)) {
-            qCWarning(lcSettings) << path << "holds" << info.size()
-                                  << "bytes, no settings file does, and cannot be emptied - "
-                                     "using the defaults, and the choices of this run are not kept";
-            return std::make_unique<QSettings>(QString(), QSettings::IniFormat);
-        }
-        qCWarning(lcSettings) << path << "held" << info.size()
-                              << "bytes, no settings file does - using the defaults; it is "
-                                 "rewritten at exit";
-    }
-    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    // Never fall back to writing in place: a crash mid-write must not leave half a file.
-    settings->setAtomicSyncRequired(true);
-    return settings;
+    const QString earlier = settingsFileIn(runExecutableFolder());
+    return earlier == settingsFilePath() ? QString() : earlier;
 }
 
-StoredChoices readChoices(QSettings &settings)
+StoredChoices readChoices(const SettingsStore &settings)
 {
     StoredChoices choices;
-    // A file we cannot read or make sense of counts as no file at all.
-    if (!settingsReadable(settings))
-        return choices;
     for (const ChoiceRow &row : kChoiceRows)
-        std::visit(
-            [&](const auto &bound) { choices.*bound.second = readSetting(settings, *bound.first); },
-            row);
+        std::visit([&](const auto &bound) { choices.*bound.second = settings.value(*bound.first); },
+                   row);
     return choices;
 }
 
-void writeChoices(QSettings &settings, const StoredChoices &choices)
+void writeChoices(SettingsStore &settings, const StoredChoices &choices)
 {
-    // Whatever a corrupt file held would otherwise be carried over into every later save.
-    settings.allKeys(); // makes status() speak for the whole file
-    if (settings.status() == QSettings::FormatError) {
-        qCWarning(lcSettings) << "replacing" << settings.fileName() << "which is no settings file";
-        settings.clear();
-    }
     for (const ChoiceRow &row : kChoiceRows)
         std::visit(
-            [&](const auto &bound) { writeSetting(settings, *bound.first, choices.*bound.second); },
+            [&](const auto &bound) { settings.setValue(*bound.first, choices.*bound.second); },
             row);
-    saveSettingsFile(settings);
 }
 
-PlannerLook readPlannerLook(QSettings &settings)
+PlannerLook readPlannerLook(const SettingsStore &settings)
 {
     PlannerLook look;
-    if (!settingsReadable(settings))
-        return look;
-    look.width = readSetting(settings, PlannerKeys::width);
-    look.height = readSetting(settings, PlannerKeys::height);
-    look.tab = readSetting(settings, PlannerKeys::tab);
+    look.width = settings.value(PlannerKeys::width);
+    look.height = settings.value(PlannerKeys::height);
+    look.tab = settings.value(PlannerKeys::tab);
     return look;
 }
 
-void writePlannerLook(QSettings &settings, const PlannerLook &look)
+void writePlannerLook(SettingsStore &settings, const PlannerLook &look)
 {
-    writeSetting(settings, PlannerKeys::width, look.width);
-    writeSetting(settings, PlannerKeys::height, look.height);
-    writeSetting(settings, PlannerKeys::tab, look.tab);
+    settings.setValue(PlannerKeys::width, look.width);
+    settings.setValue(PlannerKeys::height, look.height);
+    settings.setValue(PlannerKeys::tab, look.tab);
 }

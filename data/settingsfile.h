@@ -2,10 +2,9 @@
 
 #include "data/settingkey.h"
 
-#include <QSettings>
 #include <QString>
 
-#include <memory>
+class SettingsStore;
 
 // The four choices kept between runs, in the group "global" of OrvaneTimer.ini.
 struct StoredChoices {
@@ -52,20 +51,16 @@ struct PlannerLook {
     int height = 0;
     int tab = 0;
 };
-// Reading never touches the file; writing only sets the rows, the timer saves the file.
-PlannerLook readPlannerLook(QSettings &settings);
-void writePlannerLook(QSettings &settings, const PlannerLook &look);
+PlannerLook readPlannerLook(const SettingsStore &settings);
+void writePlannerLook(SettingsStore &settings, const PlannerLook &look);
 
-// OrvaneTimer.ini in the executable's directory, whatever the working directory is; in the
-// player's settings folder when the executable's directory is not writable (an installed copy).
+// OrvaneTimer.ini of this run, whatever the working directory is: beside the executable of a copy
+// the player unpacked, otherwise in the player's settings folder (see settingsFolder()). Empty
+// when there is no folder for it.
 QString settingsFilePath();
+// Where an earlier version kept OrvaneTimer.ini when this run keeps it elsewhere (beside an
+// installed executable); empty when it is the same file.
+QString earlierSettingsFilePath();
 
-// A settings file is a few lines; one beyond this is corrupt whatever it holds.
-constexpr qint64 kSettingsFileLimit = 64 * 1024;
-
-// The settings in the INI file at `path`. A file larger than kSettingsFileLimit is treated as
-// corrupt (defaults now, rewritten at exit) without being read; a pipe or device in its place
-// gives the defaults and keeps nothing. Never null.
-std::unique_ptr<QSettings> openSettings(const QString &path);
-StoredChoices readChoices(QSettings &settings);
-void writeChoices(QSettings &settings, const StoredChoices &choices);
+StoredChoices readChoices(const SettingsStore &settings);
+void writeChoices(SettingsStore &settings, const StoredChoices &choices);

@@ -17,11 +17,17 @@ const QString kUserData = QStringLiteral("/home/player/.local/share/OrvaneTimer"
 const QString kLocalData = QStringLiteral("/usr/local/share/OrvaneTimer");
 const QString kSystemData = QStringLiteral("/usr/share/OrvaneTimer");
 const QString kUserConfig = QStringLiteral("/home/player/.config/OrvaneTimer");
+const QStringList kUnixSystemFolders{QStringLiteral("/usr"), QStringLiteral("/opt"),
+                                     QStringLiteral("/bin")};
+const QStringList kWindowsSystemFolders{QStringLiteral("C:\\Program Files"),
+                                        QStringLiteral("C:\\Program Files (x86)"),
+                                        QStringLiteral("C:\\Windows")};
 
 FolderPlaces places(const QString &working, const QString &executable, bool writable,
                     const QString &config = kUserConfig)
 {
     FolderPlaces p;
+    p.systemFolders = kUnixSystemFolders;
     p.workingFolder = working;
     p.appDataFolders = {kUserData, kLocalData, kSystemData};
     p.bundledDataFolder = executable + QStringLiteral("/../share/OrvaneTimer");
@@ -80,6 +86,77 @@ class DataFoldersTest : public QObject
         QCOMPARE(settingsFolder(given), settings);
     }
 
+    // Only a copy the player unpacked keeps its settings beside itself; an installed one never
+    // writes into the system's folders, not even run by root.
+    void settingsOfPortableCopiesOnly_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QStringList>("systemFolders");
+        QTest::addColumn<QString>("configFolder");
+        QTest::addColumn<bool>("beside");
+
+        const QString winConfig = QStringLiteral("C:/Users/player/AppData/Local/OrvaneTimer");
+        QTest::newRow("unpacked in the player's folder")
+            << "/home/player/games/OrvaneTimer" << true << kUnixSystemFolders << kUserConfig
+            << true;
+        QTest::newRow("installed in /usr/bin, run by the player")
+            << "/usr/bin" << false << kUnixSystemFolders << kUserConfig << false;
+        QTest::newRow("installed in /usr/bin, run by root")
+            << "/usr/bin" << true << kUnixSystemFolders
+            << QStringLiteral("/root/.config/OrvaneTimer") << false;
+        QTest::newRow("installed in /usr/local/bin, run by root")
+            << "/usr/local/bin" << true << kUnixSystemFolders << kUserConfig << false;
+        QTest::newRow("under /opt, writable")
+            << "/opt/orvane/bin" << true << kUnixSystemFolders << kUserConfig << false;
+        QTest::newRow("a folder only named like one")
+            << "/home/player/usr" << true << kUnixSystemFolders << kUserConfig << true;
+        QTest::newRow("beside /opt, not in it")
+            << "/optional/timer" << true << kUnixSystemFolders << kUserConfig << true;
+        QTest::newRow("unpacked on a Windows desktop")
+            << "C:/Users/player/Desktop/OrvaneTimer" << true << kWindowsSystemFolders << winConfig
+            << true;
+        QTest::newRow("in Program Files, run as administrator")
+            << "C:/Program Files/OrvaneTimer" << true << kWindowsSystemFolders << winConfig
+            << false;
+        QTest::newRow("in Program Files (x86), other letter case")
+            << "c:/program files (x86)/OrvaneTimer" << true << kWindowsSystemFolders << winConfig
+            << false;
+        QTest::newRow("in Program Files, the folder named natively")
+            << "C:\\Program Files\\OrvaneTimer" << true << kWindowsSystemFolders << winConfig
+            << false;
+        QTest::newRow("unpacked on a read-only medium")
+            << "/media/player/stick/OrvaneTimer" << false << kUnixSystemFolders << kUserConfig
+            << false;
+    }
+
+    void settingsOfPortableCopiesOnly()
+    {
+        QFETCH(QString, executable);
+        QFETCH(bool, writable);
+        QFETCH(QStringList, systemFolders);
+        QFETCH(QString, configFolder);
+        QFETCH(bool, beside);
+        FolderPlaces given = places(kHome, executable, writable, configFolder);
+        given.systemFolders = systemFolders;
+        QCOMPARE(settingsFolder(given), beside ? executable : configFolder);
+    }
+
+    // The run's own places name system folders for this system, and the build's executables lie
+    // outside them.
+    void thisRunsPlacesKnowTheSystemFolders()
+    {
+        const FolderPlaces run = currentFolderPlaces();
+        QVERIFY(!run.systemFolders.isEmpty());
+        QVERIFY(!isInSystemFolder(QDir::homePath(), run.systemFolders));
+#ifdef Q_OS_WIN
+        QVERIFY(isInSystemFolder(qEnvironmentVariable("ProgramFiles") + "/OrvaneTimer",
+                                 run.systemFolders));
+#else
+        QVERIFY(isInSystemFolder(QStringLiteral("/usr/bin"), run.systemFolders));
+#endif
+    }
+
     void firstFolderHoldingTheFileWins()
     {
         QTemporaryDir first, second, third;
@@ -103,14 +180,14 @@ class DataFoldersTest : public QObject
         QTemporaryDir installed;
         QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DIR "/Sequence.lua"),
                             installed.filePath(QStringLiteral("Sequence.lua"))));
-        FolderPlaces installedOnly;
+        FolderPlaces installedOnly = working.places();
         installedOnly.appDataFolders = {installed.path()};
         setFolderPlaces(installedOnly);
         {
             Widget window;
             QVERIFY(!window.startupOk);
         }
-        setFolderPlaces(FolderPlaces());
+        setFolderPlaces(working.places());
 
         // The schedule file was found in the second folder; only the weather file is missing.
         QCOMPARE(working.boxes.size(), 1);

@@ -54,13 +54,11 @@ void DataReloadTest::init()
     QVERIFY(folder->copy(QStringLiteral(SAMPLE_DIR "/weathercommon.xml"), "weathercommon.xml"));
     writeSchedule("{ n = \"방앗간\", s = \"06:30\", e = \"10:30\" }, "
                   "{ n = \"빵집\", s = 810, e = 1350 }");
-    QFile::remove(QCoreApplication::applicationDirPath() + "/OrvaneTimer.ini");
 }
 
 void DataReloadTest::cleanup()
 {
     folder.reset();
-    QFile::remove(QCoreApplication::applicationDirPath() + "/OrvaneTimer.ini");
 }
 
 void DataReloadTest::writeSchedule(const QByteArray &jobs, bool atomically) const

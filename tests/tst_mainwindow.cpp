@@ -32,7 +32,6 @@ class WidgetTest : public QObject
     Q_OBJECT
 
   private Q_SLOTS:
-    void init();
     void cleanup();
 
     void missingWeatherFileEndsTheStart();
@@ -76,16 +75,10 @@ static bool samePixel(QRgb a, QRgb b)
 
 static const char *const kFixtures = TEST_FIXTURES "/mainwindow";
 
-void WidgetTest::init()
-{
-    QFile::remove(QCoreApplication::applicationDirPath() + "/OrvaneTimer.ini");
-}
-
 void WidgetTest::cleanup()
 {
     folder.reset();
     Clock::setNowForTesting({});
-    QFile::remove(QCoreApplication::applicationDirPath() + "/OrvaneTimer.ini");
 }
 
 void WidgetTest::enterDir(bool withWeather, bool withSequence, const QString &sequenceFixture)

@@ -1,8 +1,12 @@
 #include "components/noticeoutput.h"
+#include "data/settingsfile.h"
+#include "data/settingsstore.h"
 #include "engine/gameclock.h"
+#include "support/filewrites.h"
 #include "support/logcapture.h"
 #include "support/loopbackserver.h"
 #include "support/recordingnoticeoutput.h"
+#include "support/savetimer.h"
 #include "ui/alertwidget.h"
 #include "ui/noticecenter.h"
 #include "ui/noticesettingswindow.h"
@@ -13,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSlider>
+#include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +72,9 @@ class TestNoticeCenter : public QObject
     void toolTipCountsDown();
     void toolTipFollowsAReloadedSchedule();
     void choicesTakeEffectAtOnceAndAreSaved();
+    void oneChangeIsWrittenOnceWithItsLastValue_data();
+    void oneChangeIsWrittenOnceWithItsLastValue();
+    void choicesStoredElsewhereTakeEffect();
     void testButtonPlaysWhatIsChosen();
     void remoteNoticeGoesOutOnceInItsSecond();
     void offlineNeverHoldsThePopUp();
@@ -84,7 +93,7 @@ class TestNoticeCenter : public QObject
 
     ScheduleTables tables;
     std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<AlertWidget> popup;
     std::unique_ptr<QSystemTrayIcon> tray;
     std::unique_ptr<NoticeCenter> center;
@@ -101,8 +110,7 @@ void TestNoticeCenter::init()
                              ArbeitEntry{QStringLiteral("여관"), 495, 900},
                              ArbeitEntry{QStringLiteral("우체국"), 500, 900}};
     dir = std::make_unique<QTemporaryDir>();
-    settings = std::make_unique<QSettings>(dir->filePath(QStringLiteral("OrvaneTimer.ini")),
-                                           QSettings::IniFormat);
+    settings = std::make_unique<SettingsStore>(dir->filePath(QStringLiteral("OrvaneTimer.ini")));
     popup = std::make_unique<AlertWidget>();
     tray = std::make_unique<QSystemTrayIcon>();
     heard = std::make_shared<HeardNotices>();
@@ -347,8 +355,8 @@ void TestNoticeCenter::toolTipFollowsAReloadedSchedule()
 
 void TestNoticeCenter::choicesTakeEffectAtOnceAndAreSaved()
 {
-    settings->setValue(QStringLiteral("global/arbeit"), 2);
-    settings->sync();
+    settings->setValue(GlobalKeys::arbeit, 2);
+    settings->save();
     center->showSettingsWindow();
     NoticeSettingsWindow *window = center->settingsWindow();
     QVERIFY(window && window->isVisible());
@@ -359,9 +367,94 @@ void TestNoticeCenter::choicesTakeEffectAtOnceAndAreSaved()
     tickAt(630, 0, 0);
     QCOMPARE(popup->text(), QStringLiteral("빵집 아르바이트 시작 3분 전입니다."));
 
+    QVERIFY(fireSettingsSave(settings.get()));
+    QCOMPARE(readNoticeChoices(SettingsStore(settings->fileName())), center->choices());
     QSettings reread(settings->fileName(), QSettings::IniFormat);
-    QCOMPARE(readNoticeChoices(reread), center->choices());
     QCOMPARE(reread.value(QStringLiteral("global/arbeit")).toInt(), 2);
+}
+
+// A slider dragged step by step, or digits typed one by one, take effect as they come and are
+// written once, with the last value, when the player stops.
+void TestNoticeCenter::oneChangeIsWrittenOnceWithItsLastValue_data()
+{
+    QTest::addColumn<QString>("enabling");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("chime volume dragged from 80 to 0") << "chimeCheck"
+                                                       << "chimeVolumeSlider"
+                                                       << "notices/chimeVolume" << 0;
+    QTest::newRow("voice volume dragged from 80 to 100") << "voiceCheck"
+                                                         << "voiceVolumeSlider"
+                                                         << "notices/voiceVolume" << 100;
+    QTest::newRow("15 typed into the job's minutes") << "jobLeadCheck"
+                                                     << "jobLeadSpin"
+                                                     << "notices/jobLeadMinutes" << 15;
+    QTest::newRow("60 typed into the weather's minutes") << ""
+                                                         << "weatherLeadSpin"
+                                                         << "notices/weatherLeadMinutes" << 60;
+}
+
+void TestNoticeCenter::oneChangeIsWrittenOnceWithItsLastValue()
+{
+    QFETCH(QString, enabling);
+    QFETCH(QString, control);
+    QFETCH(QString, key);
+    QFETCH(int, expected);
+    center->showSettingsWindow();
+    NoticeSettingsWindow *window = center->settingsWindow();
+    if (!enabling.isEmpty()) {
+        window->findChild<QCheckBox *>(enabling)->setChecked(true);
+        QVERIFY(fireSettingsSave(settings.get()));
+    }
+    FileWrites writes(settings->fileName());
+    if (!writes.available())
+        QSKIP("this system reports no file events");
+
+    if (auto *slider = window->findChild<QSlider *>(control)) {
+        QVERIFY(slider->isEnabled());
+        slider->setSliderDown(true);
+        const int step = expected < slider->value() ? -1 : 1;
+        for (int at = slider->value() + step; at != expected + step; at += step) {
+            slider->setSliderPosition(at);
+            QCoreApplication::processEvents();
+        }
+        slider->setSliderDown(false);
+    } else {
+        auto *spin = window->findChild<QSpinBox *>(control);
+        QVERIFY(spin && spin->isEnabled());
+        spin->selectAll();
+        for (QChar digit : QString::number(expected)) {
+            QTest::keyClick(spin, digit.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(spin->value(), expected);
+    }
+    NoticeChoices chosen = center->choices();
+    QCOMPARE(readNoticeChoices(*settings), chosen);
+    QCOMPARE(writes.total(), 0);
+
+    QVERIFY(fireSettingsSave(settings.get()));
+    QCOMPARE(writes.replaced(), 1);
+    QCOMPARE(writes.inPlace(), 0);
+    QCOMPARE(QSettings(settings->fileName(), QSettings::IniFormat).value(key).toInt(), expected);
+    QVERIFY(!fireSettingsSave(settings.get()));
+}
+
+// The store is the one source: choices set there by anything else reach the notices and the open
+// window.
+void TestNoticeCenter::choicesStoredElsewhereTakeEffect()
+{
+    center->showSettingsWindow();
+    NoticeSettingsWindow *window = center->settingsWindow();
+    NoticeChoices wanted = center->choices();
+    wanted.jobLead = {true, 3};
+    writeNoticeChoices(*settings, wanted);
+    QCoreApplication::processEvents();
+    QCOMPARE(center->choices(), wanted);
+    QCOMPARE(window->choices(), wanted);
+    tickAt(630, 0, 0);
+    QCOMPARE(popup->text(), QStringLiteral("빵집 아르바이트 시작 3분 전입니다."));
 }
 
 void TestNoticeCenter::testButtonPlaysWhatIsChosen()
@@ -453,10 +546,10 @@ void TestNoticeCenter::remoteAddressIsKeptPrivate()
     QFETCH(bool, typed);
     const QString address = QStringLiteral("https://discord.example/api/webhooks/1/s3cr3t");
     const QString path = settings->fileName();
-    settings->setValue(QStringLiteral("global/arbeit"), 1);
+    settings->setValue(GlobalKeys::arbeit, 1);
     if (!typed)
-        settings->setValue(QStringLiteral("remote/discordUrl"), address);
-    settings->sync();
+        settings->setValue(RemoteKeys::discordUrl, address);
+    settings->save();
     QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadGroup |
                                             QFileDevice::ReadOther));
 #ifndef Q_OS_WIN
@@ -476,10 +569,11 @@ void TestNoticeCenter::remoteAddressIsKeptPrivate()
     NoticeChoices choices;
     choices.chime = true;
     center->setChoices(choices);
+    QVERIFY(fireSettingsSave(settings.get()));
     QVERIFY(!othersMayRead(path));
-    QSettings reread(path, QSettings::IniFormat);
-    QCOMPARE(readRemoteChoices(reread).discordUrl, address);
-    QCOMPARE(reread.value(QStringLiteral("notices/chime")).toInt(), 1);
+    QCOMPARE(readRemoteChoices(SettingsStore(path)).discordUrl, address);
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("notices/chime")).toInt(),
+             1);
 }
 
 void TestNoticeCenter::refusedAddressIsExplainedInTheWindow()
@@ -490,7 +584,7 @@ void TestNoticeCenter::refusedAddressIsExplainedInTheWindow()
         center->settingsWindow()->findChild<QLabel *>(QStringLiteral("remoteStatusLabel"))->text();
     QVERIFY2(said.startsWith(QStringLiteral("웹훅: http:// 주소는")), qPrintable(said));
     QCOMPARE(center->remoteChoices(), RemoteChoices());
-    QVERIFY(!settings->contains(QStringLiteral("remote/webhookUrl")));
+    QVERIFY(!settings->contains(RemoteKeys::webhookUrl));
     // Mended, it is taken.
     typeAddress("webhookUrlEdit", QStringLiteral("https://example.com/hook"));
     QCOMPARE(center->remoteChoices().webhookUrl, QStringLiteral("https://example.com/hook"));

@@ -1,4 +1,5 @@
 #include "data/noticesettings.h"
+#include "data/settingsstore.h"
 
 #include <QFile>
 #include <QSettings>
@@ -64,14 +65,12 @@ void TestNoticeSettings::roundTrip()
     choices.weatherLeadMinutes = 60;
     const QString path = writeIni(QByteArray());
     {
-        QSettings settings(path, QSettings::IniFormat);
+        SettingsStore settings(path);
         writeNoticeChoices(settings, choices);
     }
-    QSettings again(path, QSettings::IniFormat);
-    QCOMPARE(readNoticeChoices(again), choices);
+    QCOMPARE(readNoticeChoices(SettingsStore(path)), choices);
     // A missing group is the defaults: everything off.
-    QSettings empty(writeIni("[global]\narbeit=1\n"), QSettings::IniFormat);
-    QCOMPARE(readNoticeChoices(empty), NoticeChoices());
+    QCOMPARE(readNoticeChoices(SettingsStore(writeIni("[global]\narbeit=1\n"))), NoticeChoices());
 }
 
 void TestNoticeSettings::leavesTheGlobalKeysAlone()
@@ -79,7 +78,7 @@ void TestNoticeSettings::leavesTheGlobalKeysAlone()
     const QByteArray global = "[global]\narbeit=3\nweather=7\nweatherAlign=0\nweatherShow=false\n";
     const QString path = writeIni(global);
     {
-        QSettings settings(path, QSettings::IniFormat);
+        SettingsStore settings(path);
         NoticeChoices choices;
         choices.voice = true;
         writeNoticeChoices(settings, choices);
@@ -148,18 +147,17 @@ void TestNoticeSettings::brokenValuesFallBack()
 {
     QFETCH(QByteArray, lines);
     QFETCH(Expect, expect);
-    QSettings settings(writeIni("[notices]\n" + lines), QSettings::IniFormat);
-    QVERIFY(expect(readNoticeChoices(settings)));
+    QVERIFY(expect(readNoticeChoices(SettingsStore(writeIni("[notices]\n" + lines)))));
 }
 
 void TestNoticeSettings::unreadableFileGivesDefaults()
 {
-    QSettings settings(writeIni("[notices]\nchime=true\n[broken\n\x01\x02\xff"),
-                       QSettings::IniFormat);
-    settings.allKeys();
-    if (settings.status() == QSettings::NoError)
+    const QString path = writeIni("[notices]\nchime=true\n[broken\n\x01\x02\xff");
+    QSettings plain(path, QSettings::IniFormat);
+    plain.allKeys();
+    if (plain.status() == QSettings::NoError)
         QSKIP("the toolkit reads this file without complaint");
-    QCOMPARE(readNoticeChoices(settings), NoticeChoices());
+    QCOMPARE(readNoticeChoices(SettingsStore(path)), NoticeChoices());
 }
 
 QTEST_GUILESS_MAIN(TestNoticeSettings)

@@ -1,5 +1,6 @@
 #include "components/orvaneweather.h"
 #include "data/settingsfile.h"
+#include "data/settingsstore.h"
 #include "engine/agenda.h"
 #include "engine/clock.h"
 #include "tests/support/datafolder.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -299,7 +299,7 @@ void PlannerWindowTest::exportFailureIsReported()
 void PlannerWindowTest::remembersSizeAndTab()
 {
     QTemporaryDir dir;
-    QSettings settings(dir.filePath(QStringLiteral("OrvaneTimer.ini")), QSettings::IniFormat);
+    SettingsStore settings(dir.filePath(QStringLiteral("OrvaneTimer.ini")));
     const auto open = [&settings] {
         PlannerWindow::Sources sources;
         sources.tables = fixtureTables();
@@ -313,10 +313,10 @@ void PlannerWindowTest::remembersSizeAndTab()
     first->resize(700, 500);
     child<QTabWidget>(*first, "plannerTabs")->setCurrentIndex(PlannerWindow::TimelineTab);
     first.reset();
-    QCOMPARE(settings.value(QStringLiteral("planner/width")).toInt(), 700);
-    QCOMPARE(settings.value(QStringLiteral("planner/tab")).toInt(), 1);
+    QCOMPARE(settings.value(PlannerKeys::width), 700);
+    QCOMPARE(settings.value(PlannerKeys::tab), 1);
     // The four specified choices stay as they were: none written.
-    QVERIFY(!settings.contains(QStringLiteral("global/arbeit")));
+    QVERIFY(!settings.contains(GlobalKeys::arbeit));
 
     auto second = open();
     QCOMPARE(second->size(), QSize(700, 500));
@@ -324,8 +324,8 @@ void PlannerWindowTest::remembersSizeAndTab()
     second.reset();
 
     // Values no window could have fall back to the fitted size and the first tab.
-    settings.setValue(QStringLiteral("planner/width"), -5);
-    settings.setValue(QStringLiteral("planner/tab"), 7);
+    settings.setValue(PlannerKeys::width, -5);
+    settings.setValue(PlannerKeys::tab, 7);
     auto third = open();
     QCOMPARE(third->size(), fitted);
     QCOMPARE(child<QTabWidget>(*third, "plannerTabs")->currentIndex(), 0);
@@ -339,7 +339,6 @@ void PlannerWindowTest::trayItemOpensItInAgreementWithTheRows()
     for (const char *name : {"weathercommon.xml", "Sequence.lua"})
         QVERIFY(dir.copy(QStringLiteral(SAMPLE_DIR "/") + QString::fromLatin1(name),
                          QString::fromLatin1(name)));
-    QFile::remove(settingsFilePath());
 
     for (qint64 offset : {qint64(0), qint64(700), qint64(1700), qint64(2150)}) {
         Clock::setNowForTesting([offset] { return kNow.addSecs(offset); });
@@ -390,7 +389,6 @@ void PlannerWindowTest::trayItemOpensItInAgreementWithTheRows()
         QCOMPARE(now.secsTo(chosen.at), rowCountdown(job));
     }
     QVERIFY(dir.boxes.isEmpty());
-    QFile::remove(settingsFilePath());
 }
 
 void PlannerWindowTest::countdownsReadTheRowsSecond_data()

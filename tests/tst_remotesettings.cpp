@@ -1,4 +1,5 @@
 #include "data/remotesettings.h"
+#include "data/settingsstore.h"
 #include "support/logcapture.h"
 
 #include <QFile>
@@ -47,15 +48,14 @@ void TestRemoteSettings::roundTrip()
     choices.kinds = RemoteLead | RemoteWeather;
     const QString path = writeIni("[global]\narbeit=2\n");
     {
-        QSettings settings(path, QSettings::IniFormat);
+        SettingsStore settings(path);
         writeRemoteChoices(settings, choices);
     }
-    QSettings again(path, QSettings::IniFormat);
-    QCOMPARE(readRemoteChoices(again), choices);
-    QCOMPARE(again.value(QStringLiteral("global/arbeit")).toInt(), 2);
+    QCOMPARE(readRemoteChoices(SettingsStore(path)), choices);
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("global/arbeit")).toInt(),
+             2);
     // Without the group every destination is off and every kind would go.
-    QSettings empty(writeIni("[global]\narbeit=1\n"), QSettings::IniFormat);
-    QCOMPARE(readRemoteChoices(empty), RemoteChoices());
+    QCOMPARE(readRemoteChoices(SettingsStore(writeIni("[global]\narbeit=1\n"))), RemoteChoices());
     QVERIFY(!RemoteChoices().hasAddress());
 }
 
@@ -82,8 +82,7 @@ void TestRemoteSettings::kindsAsWritten()
     QFETCH(int, kinds);
     QFETCH(bool, warned);
     LogCapture log;
-    QSettings settings(writeIni("[remote]\n" + line + "\n"), QSettings::IniFormat);
-    QCOMPARE(readRemoteChoices(settings).kinds, kinds);
+    QCOMPARE(readRemoteChoices(SettingsStore(writeIni("[remote]\n" + line + "\n"))).kinds, kinds);
     QCOMPARE(!log.lines.isEmpty(), warned);
 }
 
@@ -99,11 +98,10 @@ void TestRemoteSettings::keptToOwner()
     QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
     QVERIFY(QFile::permissions(path) & QFileDevice::ReadOwner);
     QVERIFY(QFile::permissions(path) & QFileDevice::WriteOwner);
-    // The toolkit's atomic save of the settings keeps the file's mode.
+    // The settings store's save, a whole new file, keeps the file's mode.
     {
-        QSettings settings(path, QSettings::IniFormat);
-        settings.setAtomicSyncRequired(true);
-        settings.setValue(QStringLiteral("global/arbeit"), 3);
+        SettingsStore settings(path);
+        settings.setValue(IntSetting{"global", "arbeit", 0}, 3);
     }
     QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
 #endif

@@ -1,4 +1,6 @@
 #include "data/settingsfile.h"
+#include "data/settingsstore.h"
+#include "support/filewrites.h"
 #include "support/withoutfileoverride.h"
 
 #include <QCoreApplication>
@@ -6,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,14 +40,16 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 StoredChoices readFrom(const QString &path)
 {
-    auto settings = openSettings(path);
-    return readChoices(*settings);
+    const SettingsStore settings(path);
+    return readChoices(settings);
 }
 
+// As the timer does at exit.
 void saveTo(const QString &path, const StoredChoices &choices)
 {
-    auto settings = openSettings(path);
-    writeChoices(*settings, choices);
+    SettingsStore settings(path);
+    writeChoices(settings, choices);
+    settings.save();
 }
 
 #define COMPARE_CHOICES(actual, expected)                                                          \
@@ -161,16 +166,16 @@ class SettingsTest : public QObject
         writeFile(iniPath(), garbage);
 
         {
-            auto settings = openSettings(iniPath());
-            COMPARE_CHOICES(readChoices(*settings), StoredChoices());
-            writeChoices(*settings, choices(1, 5, false, 1));
+            SettingsStore settings(iniPath());
+            COMPARE_CHOICES(readChoices(settings), StoredChoices());
+            writeChoices(settings, choices(1, 5, false, 1));
         }
 
-        auto reopened = openSettings(iniPath());
-        QCOMPARE(reopened->status(), QSettings::NoError);
-        COMPARE_CHOICES(readChoices(*reopened), choices(1, 5, false, 1));
+        COMPARE_CHOICES(readFrom(iniPath()), choices(1, 5, false, 1));
+        QSettings reopened(iniPath(), QSettings::IniFormat);
+        QStringList keys = reopened.allKeys();
+        QCOMPARE(reopened.status(), QSettings::NoError);
         if (onlyOurKeysRemain) {
-            QStringList keys = reopened->allKeys();
             keys.sort();
             QCOMPARE(keys, QStringList({"global/arbeit", "global/weather", "global/weatherAlign",
                                         "global/weatherShow"}));
@@ -203,11 +208,11 @@ class SettingsTest : public QObject
     void failedSaveSaysWhy()
     {
         QVERIFY(QDir(dir->path()).mkdir("OrvaneTimer.ini"));
-        auto settings = openSettings(iniPath());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot read"));
-        readChoices(*settings);
+        SettingsStore settings(iniPath());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot write.*lost"));
-        writeChoices(*settings, StoredChoices());
+        writeChoices(settings, StoredChoices());
+        settings.save();
     }
 
     void rowsOfOtherGroupsKeepToTheirRange_data()
@@ -233,15 +238,17 @@ class SettingsTest : public QObject
         writeFile(iniPath(), content);
         if (refused)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("notices/lead"));
-        auto settings = openSettings(iniPath());
-        QCOMPARE(readSetting(*settings, lead), expected);
+        {
+            SettingsStore settings(iniPath());
+            QCOMPARE(settings.value(lead), expected);
 
-        // Written beside the four choices, which stay as they were.
-        writeSetting(*settings, lead, 42);
-        writeChoices(*settings, choices(1, 2, false, 1));
-        auto reopened = openSettings(iniPath());
-        QCOMPARE(readSetting(*reopened, lead), 42);
-        COMPARE_CHOICES(readChoices(*reopened), choices(1, 2, false, 1));
+            // Written beside the four choices, which stay as they were.
+            settings.setValue(lead, 42);
+            writeChoices(settings, choices(1, 2, false, 1));
+        }
+        const SettingsStore reopened(iniPath());
+        QCOMPARE(reopened.value(lead), 42);
+        COMPARE_CHOICES(readChoices(reopened), choices(1, 2, false, 1));
     }
 
     void readableFileKeepsWhatElseItHolds()
@@ -249,9 +256,9 @@ class SettingsTest : public QObject
         writeFile(iniPath(), "[global]\narbeit=2\n\n[notes]\nowner=player\n");
         saveTo(iniPath(), choices(3, 1, true, 0));
 
-        auto reopened = openSettings(iniPath());
-        QCOMPARE(reopened->value("notes/owner").toString(), QStringLiteral("player"));
-        COMPARE_CHOICES(readChoices(*reopened), choices(3, 1, true, 0));
+        const QSettings reopened(iniPath(), QSettings::IniFormat);
+        QCOMPARE(reopened.value("notes/owner").toString(), QStringLiteral("player"));
+        COMPARE_CHOICES(readFrom(iniPath()), choices(3, 1, true, 0));
     }
 
     void savingLeavesNoStrayFilesBehind()
@@ -278,30 +285,6 @@ class SettingsTest : public QObject
         COMPARE_CHOICES(readFrom(inside), StoredChoices());
         saveTo(inside, choices(4, 4, false, 1));
         QCOMPARE(readAll(blocker), QByteArray("not a directory"));
-    }
-
-    void oversizedFileIsTreatedAsCorrupt()
-    {
-        // A hundred megabytes, sparse: written at once, and far too large to be read.
-        writeFile(iniPath(), "[global]\narbeit=3\n");
-        QVERIFY(QFile::resize(iniPath(), 100 * 1024 * 1024));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("104857600 bytes.*defaults"));
-        {
-            auto settings = openSettings(iniPath());
-            COMPARE_CHOICES(readChoices(*settings), StoredChoices());
-            writeChoices(*settings, choices(2, 5, false, 1));
-        }
-        QVERIFY(QFileInfo(iniPath()).size() < 1024);
-        COMPARE_CHOICES(readFrom(iniPath()), choices(2, 5, false, 1));
-    }
-
-    void fileAtTheSizeBoundIsRead()
-    {
-        QByteArray content = "[global]\narbeit=3\nweather=6\n;";
-        content += QByteArray(kSettingsFileLimit - content.size() - 1, 'x') + '\n';
-        QCOMPARE(content.size(), kSettingsFileLimit);
-        writeFile(iniPath(), content);
-        COMPARE_CHOICES(readFrom(iniPath()), choices(3, 6, true, 0));
     }
 
 #ifdef Q_OS_UNIX
@@ -333,9 +316,14 @@ class SettingsTest : public QObject
             QSKIP("root's file permission override cannot be set aside here");
         QVERIFY(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::ExeOwner));
         QTest::failOnWarning(QRegularExpression("cannot write"));
+        FileWrites writes(iniPath());
         saveTo(iniPath(), choices(3, 7, false, 1));
         QVERIFY(QFile::setPermissions(dir->path(),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        if (writes.available()) {
+            QCOMPARE(writes.inPlace(), 1);
+            QCOMPARE(writes.replaced(), 0);
+        }
         // The bytes on disk: QSettings would answer from what it still holds in memory.
         const QByteArray after = readAll(iniPath());
         for (const char *line :

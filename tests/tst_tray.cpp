@@ -1,7 +1,10 @@
 #include "components/httpinformation.h"
 #include "data/settingsfile.h"
+#include "data/settingsstore.h"
 #include "tests/support/datafolder.h"
+#include "tests/support/filewrites.h"
 #include "tests/support/loopbackserver.h"
+#include "tests/support/savetimer.h"
 #include "tests/support/watchdog.h"
 #include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
@@ -54,6 +57,8 @@ class TrayTest : public QObject
     void settingsAreAppliedAtStart();
     void outOfRangeIndexesLeaveNoSelectionUntilTheFirstTick();
     void choicesAreSavedWhenTheWindowGoes();
+    void exitWritesTheFileOnce_data();
+    void exitWritesTheFileOnce();
     void windowLookSurvivesARestartButNotTheTransparentMode();
     void windowPlaceSurvivesARestart();
     void placeOnAScreenThatIsGoneIsBroughtBack();
@@ -86,6 +91,7 @@ class TrayTest : public QObject
 
   private:
     static QString iniPath() { return settingsFilePath(); }
+    static StoredChoices savedChoices() { return readChoices(SettingsStore(iniPath())); }
     static void writeIni(const QByteArray &content);
     static WeatherWidget *weatherWindow();
     static QList<UpdateWindow *> updateWindows();
@@ -110,7 +116,6 @@ void TrayTest::init()
     for (const char *name : {"weathercommon.xml", "Sequence.lua"})
         QVERIFY(folder->copy(QStringLiteral(SAMPLE_DIR "/") + QString::fromLatin1(name),
                              QString::fromLatin1(name)));
-    QFile::remove(iniPath());
 }
 
 void TrayTest::cleanup()
@@ -118,7 +123,6 @@ void TrayTest::cleanup()
     TrayClicks::setTrayHasDoubleClicksForTesting(std::nullopt);
     folder.reset();
     UpdateEndpoint::setUrlForTesting({});
-    QFile::remove(iniPath());
     qDeleteAll(updateWindows());
 }
 
@@ -271,8 +275,8 @@ void TrayTest::outOfRangeIndexesLeaveNoSelectionUntilTheFirstTick()
         QCOMPARE(jobs->currentIndex(), 0);
         QCOMPARE(regions->currentIndex(), 0);
     }
-    auto settings = openSettings(iniPath());
-    const StoredChoices saved = readChoices(*settings);
+    auto settings = std::make_unique<QSettings>(iniPath(), QSettings::IniFormat);
+    const StoredChoices saved = savedChoices();
     QCOMPARE(saved.arbeit, 0);
     QCOMPARE(saved.weather, 0);
 }
@@ -295,6 +299,50 @@ void TrayTest::choicesAreSavedWhenTheWindowGoes()
         QVERIFY2(text.contains(line), line);
 }
 
+// However the run went, its end writes the file once, as a whole new file.
+void TrayTest::exitWritesTheFileOnce_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("changeNotices");
+    QTest::addColumn<bool>("openPlanner");
+    QTest::newRow("first run") << QByteArray() << false << false;
+    QTest::newRow("corrupt file") << QByteArray("[glo\xff\x01\n\0\0weather=3", 17) << false
+                                  << false;
+    QTest::newRow("notices changed just before")
+        << QByteArray("[global]\narbeit=1\n") << true << false;
+    QTest::newRow("planner open") << QByteArray("[global]\narbeit=1\n") << false << true;
+}
+
+void TrayTest::exitWritesTheFileOnce()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, changeNotices);
+    QFETCH(bool, openPlanner);
+    if (!before.isEmpty())
+        writeIni(before);
+    FileWrites writes(iniPath());
+    if (!writes.available())
+        QSKIP("this system reports no file events");
+    {
+        Widget w;
+        w.show();
+        w.findChild<QComboBox *>("regionCombo")->setCurrentIndex(4);
+        if (changeNotices) {
+            action(w, "noticeSettingsAction")->trigger();
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->objectName() == QLatin1String("noticeSettingsWindow"))
+                    top->findChild<QCheckBox *>("chimeCheck")->setChecked(true);
+            }
+        }
+        if (openPlanner)
+            action(w, "plannerAction")->trigger();
+        QCOMPARE(writes.total(), 0);
+    }
+    QCOMPARE(writes.replaced(), 1);
+    QCOMPARE(writes.inPlace(), 0);
+    QCOMPARE(savedChoices().weather, 4);
+}
+
 void TrayTest::windowLookSurvivesARestartButNotTheTransparentMode()
 {
     {
@@ -315,7 +363,7 @@ void TrayTest::windowLookSurvivesARestartButNotTheTransparentMode()
     QVERIFY(!hasFlag(&again, Qt::WindowTransparentForInput));
 
     // The window's own rows stand in a group of their own; "global" keeps its four keys.
-    auto settings = openSettings(iniPath());
+    auto settings = std::make_unique<QSettings>(iniPath(), QSettings::IniFormat);
     settings->beginGroup(QStringLiteral("global"));
     QCOMPARE(settings->childKeys(),
              (QStringList{"arbeit", "weather", "weatherAlign", "weatherShow"}));
@@ -358,8 +406,8 @@ void TrayTest::failedStartKeepsEarlierChoices()
         QVERIFY(!w.startupOk);
         QCOMPARE(w.findChild<QComboBox *>("regionCombo")->count(), 0);
     }
-    auto settings = openSettings(iniPath());
-    const StoredChoices saved = readChoices(*settings);
+    auto settings = std::make_unique<QSettings>(iniPath(), QSettings::IniFormat);
+    const StoredChoices saved = savedChoices();
     QCOMPARE(saved.arbeit, 3);
     QCOMPARE(saved.weather, 7);
     QCOMPARE(saved.weatherShow, false);
@@ -714,12 +762,14 @@ void TrayTest::noticeSettingsItemOpensItsWindow()
         QVERIFY(!window->testAttribute(Qt::WA_QuitOnClose));
         window->close();
         QVERIFY(!window->isVisible());
-        // The choice is in the file at once, beside the four kept choices.
+        // The choice is in the file as soon as the player stops changing things, beside the
+        // four kept choices.
+        QVERIFY(fireSettingsSave(&w));
         QSettings file(iniPath(), QSettings::IniFormat);
         QCOMPARE(file.value("notices/chime").toInt(), 1);
     }
-    auto settings = openSettings(iniPath());
-    QCOMPARE(readChoices(*settings).arbeit, 2);
+    auto settings = std::make_unique<QSettings>(iniPath(), QSettings::IniFormat);
+    QCOMPARE(savedChoices().arbeit, 2);
 }
 
 void TrayTest::updateAnswerOpensTheNotes()

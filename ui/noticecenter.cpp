@@ -4,13 +4,12 @@
 #include "components/orvaneweather.h"
 #include "components/remotenotices.h"
 #include "data/logging.h"
-#include "data/settingkey.h"
+#include "data/settingsstore.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "ui/alertwidget.h"
 #include "ui/noticesettingswindow.h"
 
-#include <QSettings>
 #include <QSystemTrayIcon>
 
 namespace
@@ -30,7 +29,7 @@ QString joinedTexts(const QList<Notice> &notices, const QString &separator)
 } // namespace
 
 NoticeCenter::NoticeCenter(const ScheduleTables *tables, const QStringList &regionNames,
-                           AlertWidget *popup, QSystemTrayIcon *trayIcon, QSettings *settings,
+                           AlertWidget *popup, QSystemTrayIcon *trayIcon, SettingsStore *settings,
                            QObject *parent)
     : QObject(parent), tables(tables), regionNames(regionNames), popup(popup), trayIcon(trayIcon),
       settings(settings)
@@ -40,6 +39,12 @@ NoticeCenter::NoticeCenter(const ScheduleTables *tables, const QStringList &regi
         remote = readRemoteChoices(*settings);
         if (remote.hasAddress())
             keepToOwner(settings->fileName());
+        connect(settings, &SettingsStore::changed, this, &NoticeCenter::settingsChanged);
+        // Each write makes the file anew; one that holds an address stays the player's alone.
+        connect(settings, &SettingsStore::saved, this, [this] {
+            if (remote.hasAddress())
+                keepToOwner(this->settings->fileName());
+        });
     }
     startRemoteDelivery();
     weatherType = [this](int regionId, qint64 slotStart) {
@@ -262,7 +267,8 @@ void NoticeCenter::setChoices(const NoticeChoices &choices)
         return;
     current = choices;
     forgetNextNotice();
-    save([this](QSettings &file) { writeNoticeChoices(file, current); });
+    if (settings)
+        writeNoticeChoices(*settings, current);
 }
 
 void NoticeCenter::setRemoteChoices(const RemoteChoices &choices)
@@ -271,21 +277,34 @@ void NoticeCenter::setRemoteChoices(const RemoteChoices &choices)
         return;
     remote = choices;
     startRemoteDelivery();
-    save([this](QSettings &file) { writeRemoteChoices(file, remote); });
-}
-
-void NoticeCenter::save(const std::function<void(QSettings &)> &write)
-{
     if (!settings)
         return;
-    // A file the toolkit could not read is replaced, as the main settings are on exit.
-    settings->allKeys();
-    if (settings->status() == QSettings::FormatError)
-        settings->clear();
-    write(*settings);
-    saveSettingsFile(*settings);
+    // Private before the address reaches it: each write keeps the file's permissions.
     if (remote.hasAddress())
         keepToOwner(settings->fileName());
+    writeRemoteChoices(*settings, remote);
+}
+
+void NoticeCenter::settingsChanged(const QString &group)
+{
+    // The window's own changes are already in effect; a change from elsewhere shows in it too.
+    if (group == QLatin1String(NoticeKeys::chime.group)) {
+        const NoticeChoices stored = readNoticeChoices(*settings);
+        if (stored == current)
+            return;
+        current = stored;
+        forgetNextNotice();
+        if (window)
+            window->setChoices(current);
+    } else if (group == QLatin1String(RemoteKeys::kinds.group)) {
+        const RemoteChoices stored = readRemoteChoices(*settings);
+        if (stored == remote)
+            return;
+        remote = stored;
+        startRemoteDelivery();
+        if (window)
+            window->setRemoteChoices(remote);
+    }
 }
 
 void NoticeCenter::startRemoteDelivery()

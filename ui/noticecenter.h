@@ -19,7 +19,7 @@ class COrvaneWeather;
 class NoticeOutput;
 class NoticeSettingsWindow;
 class RemoteNotices;
-class QSettings;
+class SettingsStore;
 class QSystemTrayIcon;
 
 // Gives the player every notice that falls due, each once: in the pop-up (notices due together
@@ -33,9 +33,10 @@ class NoticeCenter : public QObject
     // The weather type (0 clear .. 3 thunder) of a region in the slot starting at slotStart.
     using WeatherType = std::function<int(int regionId, qint64 slotStart)>;
 
-    // Reads the player's choices from `settings` (may be null) and saves them there on change.
+    // Reads the player's choices from `settings` (may be null), follows their changes there and
+    // stores the settings window's changes in it.
     NoticeCenter(const ScheduleTables *tables, const QStringList &regionNames, AlertWidget *popup,
-                 QSystemTrayIcon *trayIcon, QSettings *settings, QObject *parent = nullptr);
+                 QSystemTrayIcon *trayIcon, SettingsStore *settings, QObject *parent = nullptr);
     ~NoticeCenter() override;
 
     // One refresh tick: realTime as the rows use it, systemNow the computer's own clock (the
@@ -45,11 +46,12 @@ class NoticeCenter : public QObject
     void tick(const QDateTime &realTime, const QDateTime &systemNow, int jobIndex);
 
     const NoticeChoices &choices() const { return current; }
-    // Takes effect at the next tick and is saved at once.
+    // Takes effect at the next tick; the store writes it shortly after.
     void setChoices(const NoticeChoices &choices);
 
     const RemoteChoices &remoteChoices() const { return remote; }
-    // Takes effect at once and is saved at once, in a file then readable by the player alone.
+    // Takes effect at once; the store writes it shortly after, in a file then readable by the
+    // player alone.
     void setRemoteChoices(const RemoteChoices &choices);
 
     // The schedule or the climates were read again: weather and the next notice are looked up
@@ -85,8 +87,7 @@ class NoticeCenter : public QObject
     void forgetNextNotice();
     void refreshToolTip(const NoticeMoment &moment, const NoticeData &data);
     void playTest();
-    // Sets the rows `write` sets and saves the file, kept to the player when it holds an address.
-    void save(const std::function<void(QSettings &)> &write);
+    void settingsChanged(const QString &group);
     void startRemoteDelivery();
     void sendRemoteTest(const RemoteChoices &choices);
 
@@ -94,7 +95,9 @@ class NoticeCenter : public QObject
     QStringList regionNames;
     QPointer<AlertWidget> popup;
     QPointer<QSystemTrayIcon> trayIcon;
-    QSettings *settings;
+    // Guarded: the window that goes with this center may report a last change after the store
+    // went at exit.
+    QPointer<SettingsStore> settings;
     NoticeChoices current;
     WeatherType weatherType;
     std::map<int, std::unique_ptr<COrvaneWeather>> weatherModels;

@@ -18,7 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QSettings;
+class SettingsStore;
 class QSpinBox;
 class QTableView;
 class QTableWidget;
@@ -44,8 +44,8 @@ class PlannerWindow : public QWidget
         // toolkit's save dialog. An empty answer cancels.
         std::function<QString(QWidget *parent, const QString &suggested)> chooseFile;
         // Where the window's size and tab are kept between runs (the timer's settings); may be
-        // null. Written when the window hides or goes; the timer saves the file.
-        QSettings *settings = nullptr;
+        // null. Set when the window hides or goes.
+        SettingsStore *settings = nullptr;
     };
 
     explicit PlannerWindow(Sources sources, QWidget *parent = nullptr);

@@ -7,6 +7,7 @@
 #include "data/datafolders.h"
 #include "data/logging.h"
 #include "data/sequenceloader.h"
+#include "data/settingsstore.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "engine/jobboard.h"
@@ -34,7 +35,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QSettings>
 #include <QSlider>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -97,7 +97,7 @@ Widget::Widget()
     vitrel = new Vitrel;
     loadClimates();
     weatherModel = new COrvaneWeather(weatherRegionId);
-    settings = openSettings(settingsFilePath()).release();
+    settings = new SettingsStore(settingsFilePath(), earlierSettingsFilePath(), this);
     // A child, so that tests can wait for its answer.
     httpInformation = new HttpInformation(UpdateEndpoint::url(), this);
 

@@ -25,8 +25,8 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
-class QSettings;
 class QSlider;
+class SettingsStore;
 class QToolButton;
 class QVBoxLayout;
 class PlannerWindow;
@@ -144,7 +144,8 @@ class Widget : public QWidget
     QDateTime realTime;
     quint32 gameSeconds = 0;
     QPoint pressPos;
-    QSettings *settings = nullptr;
+    // A child, so that tests can find it; written by the destructor, then deleted.
+    SettingsStore *settings = nullptr;
     ScheduleTables tables;
     QStringList regionNames;
     int weatherRegionId = 1;

@@ -3,6 +3,7 @@
 #include "ui/widget.h"
 
 #include "data/logging.h"
+#include "data/settingsstore.h"
 #include "ui/windowgeometry.h"
 #include "weather/weatherwidget.h"
 
@@ -12,7 +13,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QSlider>
 
 namespace
@@ -26,11 +26,6 @@ void restoreIndex(QComboBox *box, const IntSetting &key, int index)
                               << "names no item of" << box->count() << "- the first is chosen";
     box->setCurrentIndex(index);
 }
-bool hasStoredPosition(const QSettings &settings)
-{
-    return settings.contains(settingPath(WindowKeys::x.group, WindowKeys::x.name)) &&
-           settings.contains(settingPath(WindowKeys::y.group, WindowKeys::y.name));
-}
 
 QList<QRect> availableAreas()
 {
@@ -43,19 +38,15 @@ QList<QRect> availableAreas()
 
 void Widget::restoreWindowPlace()
 {
-    // A file that could not be read gives the defaults, as for the four choices.
-    if (!settings || settings->status() != QSettings::NoError)
-        return;
-    opacitySlider->setValue(readSetting(*settings, WindowKeys::opacity));
-    if (readSetting(*settings, WindowKeys::stayOnTop)) {
+    opacitySlider->setValue(settings->value(WindowKeys::opacity));
+    if (settings->value(WindowKeys::stayOnTop)) {
         topmostCheck->setChecked(true);
         toggleTopmost();
     }
     // Without a stored place the window manager chooses one, as on the very first run.
-    if (!hasStoredPosition(*settings))
+    if (!settings->contains(WindowKeys::x) || !settings->contains(WindowKeys::y))
         return;
-    const QPoint stored(readSetting(*settings, WindowKeys::x),
-                        readSetting(*settings, WindowKeys::y));
+    const QPoint stored(settings->value(WindowKeys::x), settings->value(WindowKeys::y));
     // The window has not its final size yet; the grid's wish is close enough to keep it on a
     // screen.
     const QSize size = mainGrid->sizeHint();
@@ -73,8 +64,7 @@ void Widget::restoreWindowPlace()
 
 void Widget::loadSettings()
 {
-    if (settings)
-        loadedChoices = readChoices(*settings);
+    loadedChoices = readChoices(*settings);
     restoreIndex(jobCombo, GlobalKeys::arbeit, loadedChoices.arbeit);
     restoreIndex(regionCombo, GlobalKeys::weather, loadedChoices.weather);
     if (loadedChoices.weatherAlign == 0)
@@ -85,8 +75,6 @@ void Widget::loadSettings()
 
 void Widget::saveSettings()
 {
-    if (!settings)
-        return;
     StoredChoices choices;
     // A box that never got its items (a failed start) keeps the player's earlier choice.
     choices.arbeit = jobCombo->count() > 0 ? jobCombo->currentIndex() : loadedChoices.arbeit;
@@ -98,11 +86,12 @@ void Widget::saveSettings()
 
     // A window that never showed (a failed start) has no place of its own: the place, opacity
     // and stay-on-top of the run before stay as they were.
-    if (!startupOk || !windowHandle())
-        return;
-    writeSetting(*settings, WindowKeys::x, pos().x());
-    writeSetting(*settings, WindowKeys::y, pos().y());
-    writeSetting(*settings, WindowKeys::opacity, opacitySlider->value());
-    writeSetting(*settings, WindowKeys::stayOnTop, topmostCheck->isChecked());
-    saveSettingsFile(*settings);
+    if (startupOk && windowHandle()) {
+        settings->setValue(WindowKeys::x, pos().x());
+        settings->setValue(WindowKeys::y, pos().y());
+        settings->setValue(WindowKeys::opacity, opacitySlider->value());
+        settings->setValue(WindowKeys::stayOnTop, topmostCheck->isChecked());
+    }
+    // The one write at exit, with whatever else changed since the last one.
+    settings->save();
 }

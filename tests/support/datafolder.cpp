@@ -7,6 +7,7 @@ TestDataFolder::TestDataFolder() : previousDir(QDir::currentPath())
 {
     if (dir.isValid())
         QDir::setCurrent(dir.path());
+    setFolderPlaces(places());
     MessageBoxes::setHandlerForTesting([this](const MessageBoxes::Request &request) {
         boxes.append(request);
         return answer;
@@ -17,6 +18,16 @@ TestDataFolder::~TestDataFolder()
 {
     MessageBoxes::setHandlerForTesting({});
     QDir::setCurrent(previousDir);
+    setFolderPlaces(FolderPlaces());
+}
+
+FolderPlaces TestDataFolder::places() const
+{
+    FolderPlaces places;
+    places.workingFolder = dir.path();
+    places.executableFolder = dir.path();
+    places.executableFolderWritable = true;
+    return places;
 }
 
 bool TestDataFolder::copy(const QString &source, const QString &name)
