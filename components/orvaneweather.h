@@ -41,8 +41,8 @@ class COrvaneWeather
 
     // The built-in climate of a region, used wherever the data file says nothing sound.
     static Climate defaultClimate(int regionId);
-    // The climate in use for a region: weathercommon.xml of the working directory, read once
-    // for all instances, merged field by field over the built-in one.
+    // The climate in use for a region: weathercommon.xml of the first data folder that holds it,
+    // shared by all instances until reloaded, merged field by field over the built-in one.
     static Climate climate(int regionId);
     // Forgets the climates read so far; the next new model reads the file again.
     static void reloadClimates();

@@ -11,7 +11,7 @@ struct ArbeitEntry {
     int end = 0;
 };
 
-// The schedules read from Sequence.lua, filled once at start and only read afterwards.
+// The schedules read from Sequence.lua: a whole set, replaced as one when the file is read again.
 struct ScheduleTables {
     QStringList tivraSequence;
     QStringList moongateSequence;
