@@ -11,7 +11,8 @@ struct ArbeitEntry {
     int end = 0;
 };
 
-// The schedules read from Sequence.lua; GameData (data/gamedata.h) holds the ones in use.
+// The schedules read from Sequence.lua: a whole set, replaced as one when the file is read
+// again. GameData (data/gamedata.h) holds the ones in use.
 struct ScheduleTables {
     QStringList tivraSequence;
     QStringList moongateSequence;

@@ -3,7 +3,8 @@
 #   1. installs mingw-w64 (posix threads), Wine and the source tools if any is missing;
 #   2. builds a Windows Qt 6.4.2 (qtbase only) and a static Lua 5.1.5 from Debian's sources,
 #      once, into a cache folder outside the repository named after a hash of the recipe;
-#   3. cross-builds the project into build-win/ and packs OrvaneTimer-<version>-win64.zip.
+#   3. cross-builds the project into build-win/, packs OrvaneTimer-<version>-win64.zip and builds
+#      the installer OrvaneTimer-<version>-win64-setup.exe beside it (packaging/windows/*.nsi).
 # The first run takes the better part of an hour on two cores (almost all of it Qt); later
 # runs reuse the cache and take a minute or two.
 #
@@ -29,7 +30,7 @@ say() { printf '[windows-build %4ss] %s\n' "$(($(date +%s) - started))" "$*"; }
 
 # --- 1. Packages ---------------------------------------------------------------------------
 packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-          mingw-w64-tools wine64 wine dpkg-dev cmake ninja-build perl python3 zip
+          mingw-w64-tools wine64 wine dpkg-dev cmake ninja-build perl python3 zip nsis
           qt6-base-dev qt6-base-dev-tools qt6-translations-l10n)
 say "checking packages"
 bash "$repo/scripts/deps.sh" --only "${packages[@]}"
@@ -183,9 +184,34 @@ cp "$build/OrvaneTimer.exe" "$stage/"
 $target-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 cp "$repo"/sample/Sequence.lua "$repo"/sample/weathercommon.xml "$stage/"
 # Windows' Notepad of old shows a file without CRs as one line.
-sed 's/$/\r/' "$repo/packaging/windows/README.txt" > "$stage/README.txt"
+crlf() { sed 's/\r\?$/\r/'; }
+crlf < "$repo/packaging/windows/README.txt" > "$stage/README.txt"
+# The licences: ours, and those of what the folder carries besides, with where Qt's source is
+# (the very Debian source package built above, and our two patches to it, under source\).
+crlf < "$repo/LICENSE" > "$stage/LICENSE.txt"
+mkdir -p "$stage/source"
+cp "$repo"/packaging/windows/qt-patches/*.patch "$stage/source/"
+{
+    sed -e "s/@QT_SOURCE_VERSION@/$qt_version/g" -e "s/@LUA_SOURCE_VERSION@/$lua_version/g" \
+        -e "s/@GCC_RUNTIME_VERSION@/$(dpkg-query -W -f='${Version}' gcc-mingw-w64-x86-64-posix-runtime)/g" \
+        -e "s/@MINGW_VERSION@/$(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)/g" \
+        "$repo/packaging/windows/THIRD-PARTY.txt.in"
+    for part in "GNU Lesser General Public License, version 3:/usr/share/common-licenses/LGPL-3" \
+        "GNU General Public License, version 3:/usr/share/common-licenses/GPL-3" \
+        "GCC's runtime libraries (Debian's copyright file of gcc-mingw-w64-x86-64-posix-runtime):/usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright" \
+        "MinGW-w64 and winpthreads (Debian's copyright file of mingw-w64-x86-64-dev):/usr/share/doc/mingw-w64-x86-64-dev/copyright"; do
+        printf '\n\n%s\n%s\n\n' "${part%%:/*}" "$(printf '%.0s=' {1..78})"
+        cat "/${part#*:/}"
+    done
+} | crlf > "$stage/THIRD-PARTY.txt"
 (cd "$build/zip" && rm -f "$build/$name.zip" && zip -qr -9 "$build/$name.zip" "$name")
-say "done: $build/$name.zip ($(du -h "$build/$name.zip" | cut -f1))"
+say "packed $build/$name.zip ($(du -h "$build/$name.zip" | cut -f1))"
+
+# The installer, from the very folder the zip holds.
+say "building the installer $name-setup.exe"
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" \
+    -DOUTFILE="$build/$name-setup.exe" "$repo/packaging/windows/OrvaneTimer.nsi"
+say "done: $build/$name.zip and $build/$name-setup.exe ($(du -h "$build/$name-setup.exe" | cut -f1))"
 }
 
 main "$@"; exit

@@ -8,6 +8,7 @@
 #include "tests/support/watchdog.h"
 #include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
+#include "ui/trayclicks.h"
 #include "ui/updateendpoint.h"
 #include "ui/updatewindow.h"
 #include "ui/widget.h"
@@ -68,7 +69,12 @@ class TrayTest : public QObject
     void closeQuestion();
     void yesEndsTheProgramWhileOtherWindowsShow();
 
-    void singleClickNeverShowsAHiddenWindow();
+    void trayClicksAgainstAHiddenWindow_data();
+    void trayClicksAgainstAHiddenWindow();
+    void singleClickBringsAShownWindowForward_data();
+    void singleClickBringsAShownWindowForward();
+    void hidingSaysWhichClickBringsItBack_data();
+    void hidingSaysWhichClickBringsItBack();
     void trayItemsBringTheWindowBack();
     void transparentNoticeComesOncePerRun();
     void clickThroughFollowsTheTopmostBox();
@@ -114,6 +120,7 @@ void TrayTest::init()
 
 void TrayTest::cleanup()
 {
+    TrayClicks::setTrayHasDoubleClicksForTesting(std::nullopt);
     folder.reset();
     UpdateEndpoint::setUrlForTesting({});
     qDeleteAll(updateWindows());
@@ -458,7 +465,8 @@ void TrayTest::closeQuestion()
     folder->answer = QMessageBox::StandardButton(reply);
     action(w, "exitAction")->trigger();
 
-    QCOMPARE(folder->boxes.size(), 1);
+    // Asked once; hiding into the tray says so in a balloon after the question.
+    QCOMPARE(folder->boxes.size(), reply == QMessageBox::No ? 2 : 1);
     const MessageBoxes::Request &asked = folder->boxes.first();
     QCOMPARE(asked.icon, QMessageBox::Question);
     QCOMPARE(asked.parent, &w);
@@ -512,25 +520,106 @@ void TrayTest::yesEndsTheProgramWhileOtherWindowsShow()
     delete notes.data();
 }
 
-void TrayTest::singleClickNeverShowsAHiddenWindow()
+void TrayTest::trayClicksAgainstAHiddenWindow_data()
 {
-    Widget w;
-    QVERIFY(!w.isVisible());
-    for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context,
-                        QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Unknown}) {
-        trayClick(w, reason);
-        QVERIFY2(!w.isVisible(), qPrintable(QString::number(reason)));
-    }
-    trayClick(w, QSystemTrayIcon::DoubleClick);
-    QVERIFY(w.isVisible());
+    QTest::addColumn<bool>("trayHasDoubleClicks");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("shows");
 
-    // A single click brings a shown window to the front.
+    // A tray that sends double clicks: only a double click shows the hidden timer.
+    QTest::newRow("double-click tray, double click")
+        << true << int(QSystemTrayIcon::DoubleClick) << true;
+    QTest::newRow("double-click tray, single click")
+        << true << int(QSystemTrayIcon::Trigger) << false;
+    QTest::newRow("double-click tray, menu") << true << int(QSystemTrayIcon::Context) << false;
+    QTest::newRow("double-click tray, middle click")
+        << true << int(QSystemTrayIcon::MiddleClick) << false;
+    QTest::newRow("double-click tray, unknown") << true << int(QSystemTrayIcon::Unknown) << false;
+    // A StatusNotifierItem tray never sends a double click: its single activation shows it.
+    QTest::newRow("single-click tray, single click")
+        << false << int(QSystemTrayIcon::Trigger) << true;
+    QTest::newRow("single-click tray, menu") << false << int(QSystemTrayIcon::Context) << false;
+    QTest::newRow("single-click tray, middle click")
+        << false << int(QSystemTrayIcon::MiddleClick) << false;
+    QTest::newRow("single-click tray, unknown") << false << int(QSystemTrayIcon::Unknown) << false;
+}
+
+void TrayTest::trayClicksAgainstAHiddenWindow()
+{
+    QFETCH(bool, trayHasDoubleClicks);
+    QFETCH(int, reason);
+    QFETCH(bool, shows);
+
+    TrayClicks::setTrayHasDoubleClicksForTesting(trayHasDoubleClicks);
+    Widget w;
+    w.show();
+    // Hidden into the tray as the player does it: No to the close question.
+    folder->answer = QMessageBox::No;
+    action(w, "exitAction")->trigger();
+    QVERIFY(!w.isVisible());
+
+    trayClick(w, QSystemTrayIcon::ActivationReason(reason));
+    QCOMPARE(w.isVisible(), shows);
+}
+
+void TrayTest::singleClickBringsAShownWindowForward_data()
+{
+    QTest::addColumn<bool>("trayHasDoubleClicks");
+    QTest::newRow("double-click tray") << true;
+    QTest::newRow("single-click tray") << false;
+}
+
+void TrayTest::singleClickBringsAShownWindowForward()
+{
+    QFETCH(bool, trayHasDoubleClicks);
+
+    TrayClicks::setTrayHasDoubleClicksForTesting(trayHasDoubleClicks);
+    Widget w;
+    w.show();
     QWidget other;
     other.show();
     other.activateWindow();
     QTRY_VERIFY(other.isActiveWindow());
     trayClick(w, QSystemTrayIcon::Trigger);
     QTRY_VERIFY(w.isActiveWindow());
+    QVERIFY(w.isVisible());
+}
+
+void TrayTest::hidingSaysWhichClickBringsItBack_data()
+{
+    QTest::addColumn<bool>("trayHasDoubleClicks");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("double-click tray")
+        << true
+        << QStringLiteral("트레이 아이콘으로 실행 중입니다.\n"
+                          "아이콘을 더블클릭 하여 창을 다시 보일 수 있습니다.\n"
+                          "우클릭 하시면 메뉴 항목이 불러집니다.");
+    QTest::newRow("single-click tray")
+        << false
+        << QStringLiteral("트레이 아이콘으로 실행 중입니다.\n"
+                          "아이콘을 클릭 하여 창을 다시 보일 수 있습니다.\n"
+                          "우클릭 하시면 메뉴 항목이 불러집니다.");
+}
+
+void TrayTest::hidingSaysWhichClickBringsItBack()
+{
+    QFETCH(bool, trayHasDoubleClicks);
+    QFETCH(QString, text);
+
+    TrayClicks::setTrayHasDoubleClicksForTesting(trayHasDoubleClicks);
+    Widget w;
+    w.show();
+    folder->answer = QMessageBox::No;
+    action(w, "exitAction")->trigger();
+
+    QCOMPARE(folder->boxes.size(), 2);
+    const MessageBoxes::Request &balloon = folder->boxes.last();
+    QVERIFY(balloon.inTray);
+    QCOMPARE(balloon.icon, QMessageBox::Information);
+    QCOMPARE(balloon.title, QStringLiteral("Orvane 타이머"));
+    QCOMPARE(balloon.text, text);
+    QCOMPARE(balloon.balloonMs, 3000);
 }
 
 void TrayTest::trayItemsBringTheWindowBack()

@@ -80,7 +80,8 @@ void balloon(QSystemTrayIcon *tray, const Request &request)
         message = message.left(kBalloonLength - 1) + QChar(0x2026);
     tray->showMessage(request.title, message,
                       request.icon == QMessageBox::Information ? QSystemTrayIcon::Information
-                                                               : QSystemTrayIcon::Warning);
+                                                               : QSystemTrayIcon::Warning,
+                      request.balloonMs);
 }
 
 void setHandlerForTesting(Handler handler)

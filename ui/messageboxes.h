@@ -24,6 +24,8 @@ struct Request {
     bool modal = true;
     // True for a notice said in the tray icon's balloon (balloon()).
     bool inTray = false;
+    // How long the tray shows the balloon, where the tray lets the program say.
+    int balloonMs = 10000;
 };
 
 // Shows the box modally and returns the button chosen; Escape or closing the box returns the

@@ -8,6 +8,7 @@
 #include "ui/messageboxes.h"
 #include "ui/noticecenter.h"
 #include "ui/plannerwindow.h"
+#include "ui/trayclicks.h"
 #include "ui/updatewindow.h"
 #include "ui/windowgeometry.h"
 #include "weather/weatherwidget.h"
@@ -170,8 +171,13 @@ void Widget::trayActivated(QSystemTrayIcon::ActivationReason reason)
         showTimer();
         break;
     case QSystemTrayIcon::Trigger:
-        // A single click only brings a shown window forward; a hidden one stays in the tray.
-        activateWindow();
+        // Where the tray sends double clicks, a single click only brings a shown window forward
+        // and a hidden one stays in the tray. A tray that never sends one reports every click
+        // as this, and a hidden timer would have no click to bring it back.
+        if (TrayClicks::trayHasDoubleClicks())
+            activateWindow();
+        else
+            showTimer();
         break;
     default:
         break;
@@ -237,11 +243,18 @@ void Widget::closeEvent(QCloseEvent *event)
     event->ignore();
     if (answer == QMessageBox::No && !inTray) {
         hide();
-        trayIcon->showMessage(QStringLiteral("Orvane 타이머"),
-                              QStringLiteral("트레이 아이콘으로 실행 중입니다.\n"
-                                             "아이콘을 더블클릭 하여 창을 다시 보일 수 "
-                                             "있습니다.\n우클릭 하시면 메뉴 항목이 불러집니다."),
-                              QSystemTrayIcon::Information, kTrayMessageMs);
+        // The hint names the click that brings the window back on this tray.
+        const QString showAgain = TrayClicks::trayHasDoubleClicks()
+                                      ? QStringLiteral("아이콘을 더블클릭 하여 창을 다시 보일 수 "
+                                                       "있습니다.")
+                                      : QStringLiteral("아이콘을 클릭 하여 창을 다시 보일 수 "
+                                                       "있습니다.");
+        MessageBoxes::Request balloon{
+            QMessageBox::Information, this, QStringLiteral("Orvane 타이머"),
+            QStringLiteral("트레이 아이콘으로 실행 중입니다.\n") + showAgain +
+                QStringLiteral("\n우클릭 하시면 메뉴 항목이 불러집니다.")};
+        balloon.balloonMs = kTrayMessageMs;
+        MessageBoxes::balloon(trayIcon, balloon);
         return;
     }
     show();
