@@ -213,11 +213,18 @@ bool setAutostartEnabled(bool enabled, QString *why)
 
 QAction *addAutostartItem(QMenu *menu, QAction *before)
 {
-    auto *item = new QAction(QStringLiteral("컴퓨터 시작 시 실행"), menu);
+    QAction *item = makeAutostartItem(menu);
+    menu->insertAction(before, item);
+    return item;
+}
+
+QAction *makeAutostartItem(QObject *parent)
+{
+    auto *item = new QAction(QStringLiteral("컴퓨터 시작 시 실행"), parent);
     item->setObjectName(QStringLiteral("autostartAction"));
     item->setCheckable(true);
     item->setChecked(isAutostartEnabled());
-    QObject::connect(item, &QAction::triggered, menu, [item](bool checked) {
+    QObject::connect(item, &QAction::triggered, item, [item](bool checked) {
         QString why;
         if (setAutostartEnabled(checked, &why))
             return;
@@ -228,6 +235,5 @@ QAction *addAutostartItem(QMenu *menu, QAction *before)
                                    : QStringLiteral("컴퓨터 시작 시 실행을 끌 수 없습니다."),
                            QMessageBox::Ok, QMessageBox::Ok, why});
     });
-    menu->insertAction(before, item);
     return item;
 }

@@ -216,6 +216,19 @@ void NoticeCenter::sound(const QString &spoken)
         output->speak(spoken, current.voiceVolume);
 }
 
+void NoticeCenter::speakNext()
+{
+    const QString text = trayIcon ? trayIcon->toolTip() : QString();
+    if (text.isEmpty())
+        return;
+    if (current.voice) {
+        output->speak(text, current.voiceVolume);
+        return;
+    }
+    if (popup)
+        popup->showAlert(text);
+}
+
 void NoticeCenter::prepareSound()
 {
     NoticeOutputThread::Parts parts;

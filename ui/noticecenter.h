@@ -57,6 +57,9 @@ class NoticeCenter : public QObject
     void setRemoteChoices(const RemoteChoices &choices);
 
     void showSettingsWindow();
+    // The next coming notice, as the tray's tooltip says it: read aloud where the voice is on,
+    // else shown in the pop-up.
+    void speakNext();
     NoticeSettingsWindow *settingsWindow() const { return window; }
 
     // Tests script the weather instead of asking the model.

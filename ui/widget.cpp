@@ -97,13 +97,14 @@ QLabel *caption(const QString &text)
 
 } // namespace
 
-Widget::Widget(GameData *data)
+Widget::Widget(GameData *data, SettingsStore *store)
 {
     gameData = data ? data : new GameData(this);
     vitrel = new Vitrel;
     loadClimates();
     regionWeather = new RegionWeather(gameData, {}, this);
-    settings = new SettingsStore(settingsFilePath(), earlierSettingsFilePath(), this);
+    settings =
+        store ? store : new SettingsStore(settingsFilePath(), earlierSettingsFilePath(), this);
     // A child, so that tests can wait for its answer.
     httpInformation = new HttpInformation(UpdateEndpoint::url(), this);
 
@@ -178,7 +179,8 @@ Widget::~Widget()
     delete plannerWindow; // keeps its size and tab in the settings saved next
     saveSettings();
     delete vitrel;
-    delete settings;
+    if (settings->parent() == this)
+        delete settings;
     delete httpInformation;
     // Top-level windows without parent: they must not outlive the window that drives them.
     delete alertPopup;

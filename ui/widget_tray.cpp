@@ -5,6 +5,7 @@
 #include "components/httpinformation.h"
 #include "components/vitrel.h"
 #include "engine/clock.h"
+#include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
 #include "ui/noticecenter.h"
 #include "ui/plannerwindow.h"
@@ -99,6 +100,56 @@ void Widget::buildTray()
     // Shown even where no tray exists yet: Qt puts it there once one appears.
     trayIcon->show();
     connect(trayIcon, &QSystemTrayIcon::activated, this, &Widget::trayActivated);
+}
+
+void Widget::addTrayAction(QAction *action)
+{
+    // Above the separator that keeps the exit item apart.
+    const QList<QAction *> items = trayMenu->actions();
+    const qsizetype exitAt = items.indexOf(exitAction);
+    QAction *before =
+        exitAt > 0 && items.at(exitAt - 1)->isSeparator() ? items.at(exitAt - 1) : exitAction;
+    trayMenu->insertAction(before, action);
+}
+
+void Widget::addTrayMenu(QMenu *menu)
+{
+    addTrayAction(menu->menuAction());
+}
+
+void Widget::toggleShown()
+{
+    if (isVisible())
+        hide();
+    else
+        showTimer();
+}
+
+bool Widget::isClickThrough() const
+{
+    return transparentAction->isChecked();
+}
+
+void Widget::setClickThrough(bool on, bool tellInPopup)
+{
+    transparentAction->setChecked(on);
+    if (!tellInPopup) {
+        toggleTransparent();
+        return;
+    }
+    // From a key combination the player may be inside a full-screen game: the pop-up says it
+    // where a box would take the focus, and without it nothing would say the window is clickable
+    // again.
+    show();
+    transparentNoticePending = false;
+    vitrel->SetTransparent(this, topmostCheck->isChecked(), on);
+    alertPopup->showAlert(on ? tr("투명 윈도우를 켰습니다. 마우스 동작이 창을 지나갑니다.")
+                             : tr("투명 윈도우를 껐습니다. 창을 다시 클릭할 수 있습니다."));
+}
+
+void Widget::speakNextEvent()
+{
+    noticeCenter->speakNext();
 }
 
 void Widget::showTimer()
