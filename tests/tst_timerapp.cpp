@@ -51,7 +51,7 @@ QKeyCombination keys(const char *text)
 AlertWidget *popup()
 {
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *alert = qobject_cast<AlertWidget *>(window))
+        if (auto *alert = dynamic_cast<AlertWidget *>(window))
             return alert;
     return nullptr;
 }
@@ -256,8 +256,9 @@ void TimerAppTest::languageMenuStoresTheChoice_data()
                                                  << "system" << true;
     QTest::newRow("Korean, Korean again") << "ko"
                                           << "ko" << false;
-    QTest::newRow("unknown, shown as the system") << "fr"
-                                                  << "system" << false;
+    // Picked by the player, the system is stored in place of what the timer does not know.
+    QTest::newRow("unknown, the system picked") << "fr"
+                                                << "system" << true;
 }
 
 void TimerAppTest::languageMenuStoresTheChoice()

@@ -34,8 +34,8 @@ class RegionWeather;
 class Vitrel;
 class WeatherWidget;
 
-// The timer window: row by row what the player plans around, refreshed every 500 ms; owns
-// every other object of the program.
+// The timer window: row by row what the player plans around, refreshed every 500 ms, with its
+// tray icon and menu. The application owns the run's data and the settings.
 class Widget : public QWidget
 {
     Q_OBJECT
