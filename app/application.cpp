@@ -8,7 +8,6 @@
 #include "data/datafolders.h"
 #include "data/logging.h"
 #include "data/plainfile.h"
-#include "ui/widget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +16,8 @@
 #include <QFontDatabase>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTimer>
+
+#include <memory>
 
 namespace
 {
@@ -60,24 +60,16 @@ void prepareApplication(QApplication &app)
 int runTimer(QApplication &app)
 {
     // Before anything is read or written: a second start only hands over to the first.
-    SingleInstance instance;
-    if (!instance.claim())
+    auto instance = std::make_unique<SingleInstance>();
+    if (!instance->claim())
         return 0;
     // From here on, a shutdown waits for the event loop and so for the settings to be saved.
-    quitOnEndSignals(&instance);
+    quitOnEndSignals(instance.get());
 
-    TimerApp timer;
+    TimerApp timer(std::move(instance));
     // The player has read why in a message box; a script or a service manager reads the status.
     if (!timer.startedOk())
         return 1;
-    Widget &window = timer.window();
-    // The next session's timer must not find this one's lock.
-    quitOnSessionEnd(&window, [&instance] { instance.release(); });
-    QObject::connect(&instance, &SingleInstance::showRequested, &window,
-                     [&window] { bringToFront(window); });
-    window.show();
-    window.activateWindow();
-    // Wherever it first appears, the timer does not start under the weather window.
-    QTimer::singleShot(0, &window, &Widget::keepClearOfWeather);
+    timer.show();
     return app.exec();
 }

@@ -1,6 +1,8 @@
 #include "app/timerapp.h"
 
 #include "app/autostart.h"
+#include "app/endsignals.h"
+#include "app/singleinstance.h"
 #include "app/translations.h"
 #include "data/gamedata.h"
 #include "data/logging.h"
@@ -13,15 +15,18 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QTimer>
 
-TimerApp::TimerApp(std::unique_ptr<HotkeyBackend> hotkeyBackend, QObject *parent)
-    : QObject(parent),
+TimerApp::TimerApp(std::unique_ptr<SingleInstance> claimed,
+                   std::unique_ptr<HotkeyBackend> hotkeyBackend, QObject *parent)
+    : QObject(parent), instance(std::move(claimed)),
       store(std::make_unique<SettingsStore>(settingsFilePath(), earlierSettingsFilePath())),
       data(std::make_unique<GameData>())
 {
     timerWindow = std::make_unique<Widget>(data.get(), store.get());
     if (!timerWindow->startupOk)
         return;
+    wireInstance();
     globalHotkeys = new GlobalHotkeys(
         hotkeyBackend ? std::move(hotkeyBackend) : makePlatformHotkeyBackend(), this);
     for (HotkeyAction action : kHotkeyActions)
@@ -41,6 +46,25 @@ TimerApp::~TimerApp()
     // The window writes its place and choices into the store, which then writes the file once.
     timerWindow.reset();
     store.reset();
+}
+
+void TimerApp::wireInstance()
+{
+    if (!instance)
+        return;
+    Widget *window = timerWindow.get();
+    SingleInstance *claim = instance.get();
+    // The next session's timer must not find this one's lock.
+    quitOnSessionEnd(window, [claim] { claim->release(); });
+    connect(claim, &SingleInstance::showRequested, window, [window] { bringToFront(*window); });
+}
+
+void TimerApp::show()
+{
+    timerWindow->show();
+    timerWindow->activateWindow();
+    // Wherever it first appears, the timer does not start under the weather window.
+    QTimer::singleShot(0, timerWindow.get(), &Widget::keepClearOfWeather);
 }
 
 bool TimerApp::startedOk() const

@@ -137,7 +137,7 @@ void TimerAppTest::writeSettings(const QString &group, const QString &key, const
 
 void TimerAppTest::trayHoldsTheAddedItemsAboveTheExit()
 {
-    TimerApp app(std::make_unique<RecordingBackend>());
+    TimerApp app(nullptr, std::make_unique<RecordingBackend>());
     QVERIFY(app.startedOk());
     auto *menu = app.window().findChild<QMenu *>(QStringLiteral("trayMenu"));
     QVERIFY(menu);
@@ -166,7 +166,7 @@ void TimerAppTest::hotkeyReachesItsAction()
     QFETCH(HotkeyAction, action);
     auto recording = std::make_unique<RecordingBackend>();
     RecordingBackend *backend = recording.get();
-    TimerApp app(std::move(recording));
+    TimerApp app(nullptr, std::move(recording));
     QVERIFY(app.startedOk());
     Widget &window = app.window();
     window.show();
@@ -192,7 +192,7 @@ void TimerAppTest::storedCombinationsAreTakenAtStart()
     writeSettings(QStringLiteral("hotkeys"), QStringLiteral("planner"), QString());
     auto recording = std::make_unique<RecordingBackend>();
     RecordingBackend *backend = recording.get();
-    TimerApp app(std::move(recording));
+    TimerApp app(nullptr, std::move(recording));
     QVERIFY(app.startedOk());
 
     QCOMPARE(app.hotkeys().state(HotkeyAction::ClickThrough), GlobalHotkeys::State::Active);
@@ -209,7 +209,7 @@ void TimerAppTest::storedCombinationsAreTakenAtStart()
 void TimerAppTest::combinationSetInTheWindowIsKept()
 {
     {
-        TimerApp app(std::make_unique<RecordingBackend>());
+        TimerApp app(nullptr, std::make_unique<RecordingBackend>());
         QVERIFY(app.startedOk());
         app.hotkeys().assign(HotkeyAction::SpeakNext, QKeySequence(keys("Ctrl+Alt+J")));
         app.hotkeys().assign(HotkeyAction::ToggleWindow, QKeySequence());
@@ -220,14 +220,14 @@ void TimerAppTest::combinationSetInTheWindowIsKept()
     QVERIFY(ini.contains(QStringLiteral("hotkeys/toggleWindow")));
     QCOMPARE(ini.value(QStringLiteral("hotkeys/toggleWindow")).toString(), QString());
 
-    TimerApp again(std::make_unique<RecordingBackend>());
+    TimerApp again(nullptr, std::make_unique<RecordingBackend>());
     QCOMPARE(again.hotkeys().sequence(HotkeyAction::SpeakNext), QKeySequence(keys("Ctrl+Alt+J")));
     QCOMPARE(again.hotkeys().state(HotkeyAction::ToggleWindow), GlobalHotkeys::State::None);
 }
 
 void TimerAppTest::hotkeySettingsOpenFromTheTray()
 {
-    TimerApp app(std::make_unique<RecordingBackend>());
+    TimerApp app(nullptr, std::make_unique<RecordingBackend>());
     QVERIFY(app.startedOk());
     auto *item = app.window().findChild<QAction *>(QStringLiteral("hotkeySettingsAction"));
     QVERIFY(item);
@@ -268,7 +268,7 @@ void TimerAppTest::languageMenuStoresTheChoice()
     if (!stored.isEmpty())
         writeSettings(QStringLiteral("ui"), QStringLiteral("language"), stored);
     {
-        TimerApp app(std::make_unique<RecordingBackend>());
+        TimerApp app(nullptr, std::make_unique<RecordingBackend>());
         QVERIFY(app.startedOk());
         auto *menu = app.window().findChild<QMenu *>(QStringLiteral("languageMenu"));
         QVERIFY(menu);
