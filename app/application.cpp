@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTimer>
 
 namespace
 {
@@ -95,7 +94,5 @@ int runTimer(QApplication &app)
                      [&window] { bringToFront(window); });
     window.show();
     window.activateWindow();
-    // Wherever it first appears, the timer does not start under the weather window.
-    QTimer::singleShot(0, &window, &Widget::keepClearOfWeather);
     return app.exec();
 }

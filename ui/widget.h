@@ -65,6 +65,7 @@ class Widget : public QWidget
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     void receivedDone(bool value);
     void showPlanner();
+    void toggleCompact();
 
   protected:
     void timerEvent(QTimerEvent *event) override;
@@ -76,6 +77,8 @@ class Widget : public QWidget
 
   private:
     QSize fitToScreen(QSize fit);
+    // Shows the one line of the compact bar, or every row of the full window.
+    void showCompactRows(bool compact);
     void keepOnScreen();
     void checkWeatherData();
     void loadSequence();
@@ -104,6 +107,7 @@ class Widget : public QWidget
     void updateWeekdayEffects();
     void updateDorrik();
     void updateAlerts();
+    void updateCompactBar();
 
     QLabel *valueLabel(const QString &caption);
 
@@ -132,6 +136,10 @@ class Widget : public QWidget
     QVBoxLayout *dorrikRowLayout = nullptr;
     QVBoxLayout *quillaRowLayout = nullptr;
     QHBoxLayout *controlRowLayout = nullptr;
+    // The compact bar: the Velde clock and the next notice, in place of every other row.
+    QHBoxLayout *compactRowLayout = nullptr;
+    QLabel *compactClockLabel = nullptr;
+    QLabel *compactNextLabel = nullptr;
     QMenu *trayMenu = nullptr;
     QAction *showTimerAction = nullptr;
     QAction *transparentAction = nullptr;
@@ -139,6 +147,7 @@ class Widget : public QWidget
     QAction *alignLeftAction = nullptr;
     QAction *alignRightAction = nullptr;
     QAction *exitAction = nullptr;
+    QAction *compactAction = nullptr;
     QSystemTrayIcon *trayIcon = nullptr;
     QActionGroup *alignGroup = nullptr;
     QGridLayout *mainGrid = nullptr;
