@@ -105,6 +105,10 @@ Widget::Widget(GameData *data)
 {
     gameData = data ? data : new GameData(this);
     vitrel = new Vitrel;
+    setWindowIcon(QIcon(vitrel->GetAppIconPixmap(this)));
+    // Every other window of the program (pop-up, weather, planner, settings, the update notes
+    // and every message box, also those of a failed start below) shows it too.
+    QApplication::setWindowIcon(windowIcon());
     loadClimates();
     regionWeather = new RegionWeather(gameData, {}, this);
     settings = new SettingsStore(settingsFilePath(), earlierSettingsFilePath(), this);
@@ -147,9 +151,6 @@ Widget::Widget(GameData *data)
     mainGrid->setSizeConstraint(QLayout::SetFixedSize);
     mainGrid->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
 
-    setWindowIcon(QIcon(vitrel->GetAppIconPixmap(this)));
-    // Every other window of the program (pop-up, weather, settings, boxes) shows it too.
-    QApplication::setWindowIcon(windowIcon());
     setWindowTitle(QStringLiteral("Orvane 타이머 v%1").arg(QStringLiteral(ORVANE_VERSION)));
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
