@@ -63,8 +63,6 @@ void TimerApp::show()
 {
     timerWindow->show();
     timerWindow->activateWindow();
-    // Wherever it first appears, the timer does not start under the weather window.
-    QTimer::singleShot(0, timerWindow.get(), &Widget::keepClearOfWeather);
 }
 
 bool TimerApp::startedOk() const

@@ -23,9 +23,11 @@ qint64 floorMod(qint64 value, qint64 divisor)
     return r < 0 ? r + divisor : r;
 }
 
+// The player's leads count real minutes; the timer's own "30분 전" counts Velde minutes. The
+// text says which, as the settings window does.
 QString minutesBefore(const QString &event, int minutes)
 {
-    return event + QStringLiteral(" %1분 전입니다").arg(minutes);
+    return event + QStringLiteral(" 현실 시간 %1분 전입니다").arg(minutes);
 }
 
 QString jobLeadText(const QString &label, const AgendaEntry &event, int minutes)
@@ -305,6 +307,17 @@ QList<Notice> noticesWithin(const NoticeMoment &moment, const NoticeData &data,
     if (!data.tables || to <= from)
         return {};
     return Collector(moment, data, choices, from, to).collect();
+}
+
+std::optional<Notice> nextNotice(const NoticeMoment &moment, const NoticeData &data,
+                                 const NoticeChoices &choices,
+                                 const std::function<bool(const Notice &)> &isNoNews)
+{
+    for (const Notice &n : noticesWithin(moment, data, choices, 1, kNextNoticeHorizon)) {
+        if (!isNoNews || !isNoNews(n))
+            return n;
+    }
+    return std::nullopt;
 }
 
 NoticeMoment momentAfter(const NoticeMoment &moment, qint64 seconds)

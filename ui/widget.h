@@ -79,6 +79,7 @@ class Widget : public QWidget
     void changeOpacity(int opacity);
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     void receivedDone(bool value);
+    void toggleCompact();
 
   protected:
     void timerEvent(QTimerEvent *event) override;
@@ -90,6 +91,8 @@ class Widget : public QWidget
 
   private:
     QSize fitToScreen(QSize fit);
+    // Shows the one line of the compact bar, or every row of the full window.
+    void showCompactRows(bool compact);
     void keepOnScreen();
     void checkWeatherData();
     void loadSequence();
@@ -118,6 +121,7 @@ class Widget : public QWidget
     void updateWeekdayEffects();
     void updateDorrik();
     void updateAlerts();
+    void updateCompactBar();
 
     QLabel *valueLabel(const QString &caption);
 
@@ -146,6 +150,10 @@ class Widget : public QWidget
     QVBoxLayout *dorrikRowLayout = nullptr;
     QVBoxLayout *quillaRowLayout = nullptr;
     QHBoxLayout *controlRowLayout = nullptr;
+    // The compact bar: the Velde clock and the next notice, in place of every other row.
+    QHBoxLayout *compactRowLayout = nullptr;
+    QLabel *compactClockLabel = nullptr;
+    QLabel *compactNextLabel = nullptr;
     QMenu *trayMenu = nullptr;
     QAction *showTimerAction = nullptr;
     QAction *transparentAction = nullptr;
@@ -153,6 +161,7 @@ class Widget : public QWidget
     QAction *alignLeftAction = nullptr;
     QAction *alignRightAction = nullptr;
     QAction *exitAction = nullptr;
+    QAction *compactAction = nullptr;
     QSystemTrayIcon *trayIcon = nullptr;
     QActionGroup *alignGroup = nullptr;
     QGridLayout *mainGrid = nullptr;

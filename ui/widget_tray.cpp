@@ -4,6 +4,8 @@
 
 #include "components/httpinformation.h"
 #include "components/vitrel.h"
+#include "data/settingsfile.h"
+#include "data/settingsstore.h"
 #include "engine/clock.h"
 #include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
@@ -52,6 +54,8 @@ void Widget::buildTray()
     alignLeftAction = namedAction(QStringLiteral("왼쪽 정렬"), "alignLeftAction", this);
     alignRightAction = namedAction(QStringLiteral("오른쪽 정렬"), "alignRightAction", this);
     exitAction = namedAction(QStringLiteral("종료(&X)"), "exitAction", this);
+    compactAction = namedAction(QStringLiteral("작게 보기"), "compactAction", this);
+    compactAction->setCheckable(true);
 
     transparentAction->setCheckable(true);
     weatherShowAction->setCheckable(true);
@@ -65,11 +69,13 @@ void Widget::buildTray()
     connect(alignLeftAction, &QAction::triggered, this, &Widget::toggleWeatherAlign);
     connect(alignRightAction, &QAction::triggered, this, &Widget::toggleWeatherAlign);
     connect(exitAction, &QAction::triggered, this, &Widget::closeTimer);
+    connect(compactAction, &QAction::triggered, this, &Widget::toggleCompact);
 
     trayMenu = new QMenu(this);
     trayMenu->setObjectName(QStringLiteral("trayMenu"));
     trayMenu->addAction(showTimerAction);
     trayMenu->addAction(transparentAction);
+    trayMenu->addAction(compactAction);
     QMenu *weatherMenu = trayMenu->addMenu(QStringLiteral("날씨 윈도우"));
     weatherMenu->setObjectName(QStringLiteral("weatherMenu"));
     trayMenu->addAction(QStringLiteral("일정표(&P)"), this, &Widget::showPlanner)
@@ -176,6 +182,16 @@ void Widget::toggleTransparent()
         transparentNoticePending = false;
     }
     vitrel->SetTransparent(this, topmostCheck->isChecked(), transparentAction->isChecked());
+}
+
+void Widget::toggleCompact()
+{
+    const bool compact = compactAction->isChecked();
+    settings->setValue(WindowKeys::compact, compact);
+    showCompactRows(compact);
+    // Chosen from the tray, the bar shows at once, current and fitted to its line.
+    show();
+    refresh();
 }
 
 void Widget::toggleWeatherShow()
