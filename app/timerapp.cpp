@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
-#include <QTimer>
 
 TimerApp::TimerApp(std::unique_ptr<SingleInstance> claimed,
                    std::unique_ptr<HotkeyBackend> hotkeyBackend, QObject *parent)
