@@ -4,16 +4,23 @@
 #include "app/endsignals.h"
 #include "app/singleinstance.h"
 #include "app/translations.h"
+#include "data/datafiles.h"
+#include "data/datafilewatcher.h"
+#include "data/datafolders.h"
 #include "data/gamedata.h"
 #include "data/logging.h"
 #include "data/settingsfile.h"
 #include "data/settingsstore.h"
 #include "ui/hotkeysettingswindow.h"
 #include "ui/messageboxes.h"
+#include "ui/noticecenter.h"
+#include "ui/plannerwindow.h"
 #include "ui/widget.h"
+#include "weather/regions.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFileInfo>
 #include <QMenu>
 
 TimerApp::TimerApp(std::unique_ptr<SingleInstance> claimed,
@@ -25,7 +32,10 @@ TimerApp::TimerApp(std::unique_ptr<SingleInstance> claimed,
     timerWindow = std::make_unique<Widget>(data.get(), store.get());
     if (!timerWindow->startupOk)
         return;
+    buildNoticeCenter();
     wireInstance();
+    watchDataFiles();
+    connect(timerWindow.get(), &Widget::plannerRequested, this, &TimerApp::showPlanner);
     globalHotkeys = new GlobalHotkeys(
         hotkeyBackend ? std::move(hotkeyBackend) : makePlatformHotkeyBackend(), this);
     for (HotkeyAction action : kHotkeyActions)
@@ -42,9 +52,23 @@ TimerApp::TimerApp(std::unique_ptr<SingleInstance> claimed,
 TimerApp::~TimerApp()
 {
     delete hotkeyWindow;
+    plannerWindow.reset(); // keeps its size and tab in the settings saved next
     // The window writes its place and choices into the store, which then writes the file once.
     timerWindow.reset();
+    noticeCenter.reset();
     store.reset();
+}
+
+void TimerApp::buildNoticeCenter()
+{
+    Widget *window = timerWindow.get();
+    noticeCenter = std::make_unique<NoticeCenter>(data.get(), window->weatherModels(),
+                                                  regionLabels(), window->noticePopup(),
+                                                  window->systemTrayIcon(), store.get());
+    NoticeCenter *notices = noticeCenter.get();
+    connect(window, &Widget::alertStep, notices, &NoticeCenter::tick);
+    connect(window, &Widget::noticeSettingsRequested, notices, &NoticeCenter::showSettingsWindow);
+    window->setNextNoticeLine([notices] { return notices->nextNoticeLine(); });
 }
 
 void TimerApp::wireInstance()
@@ -56,6 +80,21 @@ void TimerApp::wireInstance()
     // The next session's timer must not find this one's lock.
     quitOnSessionEnd(window, [claim] { claim->release(); });
     connect(claim, &SingleInstance::showRequested, window, [window] { bringToFront(*window); });
+}
+
+void TimerApp::watchDataFiles()
+{
+    dataWatcher = new DataFileWatcher(
+        {QFileInfo(locateDataFile(QString::fromLatin1(kSequenceFileName))).absoluteFilePath(),
+         QFileInfo(locateDataFile(QString::fromLatin1(kWeatherFileName))).absoluteFilePath()},
+        this);
+    Widget *window = timerWindow.get();
+    connect(dataWatcher, &DataFileWatcher::fileChanged, window, [window](const QString &path) {
+        if (QFileInfo(path).fileName() == QLatin1String(kSequenceFileName))
+            window->reloadSchedule(false);
+        else
+            window->reloadWeatherData(false);
+    });
 }
 
 void TimerApp::show()
@@ -79,10 +118,10 @@ void TimerApp::perform(HotkeyAction action)
         timerWindow->setClickThrough(!timerWindow->isClickThrough(), true);
         break;
     case HotkeyAction::Planner:
-        timerWindow->showPlanner();
+        showPlanner();
         break;
     case HotkeyAction::SpeakNext:
-        timerWindow->speakNextEvent();
+        noticeCenter->speakNext();
         break;
     }
 }
@@ -96,6 +135,25 @@ void TimerApp::showHotkeySettings()
     hotkeyWindow->show();
     hotkeyWindow->raise();
     hotkeyWindow->activateWindow();
+}
+
+void TimerApp::showPlanner()
+{
+    if (!plannerWindow) {
+        PlannerWindow::Sources sources;
+        sources.data = data.get();
+        sources.weather = timerWindow->weatherModels();
+        // The schedules count by the corrected clock of the window's last tick, so the
+        // planner's countdowns read the second the rows show, and the job chosen there.
+        Widget *window = timerWindow.get();
+        sources.scheduleNow = [window] { return window->scheduleNow(); };
+        sources.chosenJob = [window] { return window->chosenJob(); };
+        sources.settings = store.get();
+        plannerWindow = std::make_unique<PlannerWindow>(std::move(sources));
+    }
+    plannerWindow->show();
+    plannerWindow->raise();
+    plannerWindow->activateWindow();
 }
 
 void TimerApp::buildTrayItems()

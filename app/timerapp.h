@@ -8,8 +8,11 @@
 
 #include <memory>
 
+class DataFileWatcher;
 class GameData;
 class HotkeySettingsWindow;
+class NoticeCenter;
+class PlannerWindow;
 class QAction;
 class QMenu;
 class SettingsStore;
@@ -35,14 +38,19 @@ class TimerApp : public QObject
     // Shows the window as at every start.
     void show();
     SettingsStore &settings() const { return *store; }
+    GameData &gameData() const { return *data; }
     GlobalHotkeys &hotkeys() const { return *globalHotkeys; }
 
     // What a key combination does.
     void perform(HotkeyAction action);
     void showHotkeySettings();
+    void showPlanner();
 
   private:
     void wireInstance();
+    void buildNoticeCenter();
+    // A saved edit of Sequence.lua or weathercommon.xml takes effect without a restart.
+    void watchDataFiles();
     void buildTrayItems();
     QMenu *buildLanguageMenu();
     void chooseLanguageItem(const QString &choice);
@@ -53,5 +61,11 @@ class TimerApp : public QObject
     std::unique_ptr<GameData> data;
     std::unique_ptr<Widget> timerWindow;
     GlobalHotkeys *globalHotkeys = nullptr;
+    DataFileWatcher *dataWatcher = nullptr;
+    // The notices of the window's alert step: pop-up, chime, voice, tray tooltip and their
+    // settings. Gone before the store, which its settings window writes into.
+    std::unique_ptr<NoticeCenter> noticeCenter;
     QPointer<HotkeySettingsWindow> hotkeyWindow;
+    // Made when first asked for and kept while the run lasts, hidden when closed.
+    std::unique_ptr<PlannerWindow> plannerWindow;
 };

@@ -1,3 +1,4 @@
+#include "app/timerapp.h"
 #include "components/orvaneweather.h"
 #include "data/gamedata.h"
 #include "data/sequenceloader.h"
@@ -178,7 +179,8 @@ bool DataReloadTest::boxShown() const
 
 void DataReloadTest::editInPlaceShowsAndKeepsTheChosenJob()
 {
-    Widget w;
+    TimerApp app;
+    Widget &w = app.window();
     QVERIFY(w.startupOk);
     QComboBox *jobs = jobCombo(w);
     jobs->setCurrentIndex(1);
@@ -194,7 +196,8 @@ void DataReloadTest::editInPlaceShowsAndKeepsTheChosenJob()
 
 void DataReloadTest::atomicSaveShowsToo()
 {
-    Widget w;
+    TimerApp app;
+    Widget &w = app.window();
     QComboBox *jobs = jobCombo(w);
     writeSchedule("{ n = \"여관\", s = \"18:00\", e = \"23:30\" }", true);
     QTRY_COMPARE(items(jobs), QStringList({"여관"}));
@@ -205,7 +208,8 @@ void DataReloadTest::atomicSaveShowsToo()
 
 void DataReloadTest::badEditKeepsTheRunningScheduleAndSaysWhy()
 {
-    Widget w;
+    TimerApp app;
+    Widget &w = app.window();
     QComboBox *jobs = jobCombo(w);
     jobs->setCurrentIndex(1);
     writeSchedule("{ n = \"여관\", s = \"아홉시\", e = \"23:30\" }");
@@ -231,7 +235,8 @@ void DataReloadTest::badEditKeepsTheRunningScheduleAndSaysWhy()
 
 void DataReloadTest::removedJobFallsBackToTheFirst()
 {
-    Widget w;
+    TimerApp app;
+    Widget &w = app.window();
     QComboBox *jobs = jobCombo(w);
     jobs->setCurrentIndex(1);
     writeSchedule("{ n = \"여관\", s = 1620, e = 2115 }, { n = \"방앗간\", s = 585, e = 945 }");
@@ -241,7 +246,8 @@ void DataReloadTest::removedJobFallsBackToTheFirst()
 
 void DataReloadTest::trayItemReloadsAtOnce()
 {
-    Widget w;
+    TimerApp app;
+    Widget &w = app.window();
     auto *reload = w.findChild<QAction *>("reloadDataAction");
     QVERIFY(reload);
     QCOMPARE(reload->text(), QStringLiteral("데이터 다시 읽기"));
@@ -260,7 +266,8 @@ void DataReloadTest::trayItemReloadsAtOnce()
 void DataReloadTest::brokenClimateFileIsToldOnceWithoutBlocking()
 {
     writeClimates("maxLevel=\"6\"/>", "maxLevel=\"6\">"); // a tag left open
-    Widget w;
+    TimerApp app;
+    Widget &w = app.window();
     QVERIFY(w.startupOk);
     QCOMPARE(problems().size(), 1);
     QVERIFY(!problems()[0].modal);
@@ -273,8 +280,8 @@ void DataReloadTest::brokenClimateFileIsToldOnceWithoutBlocking()
 
 void DataReloadTest::climateEditsTakeEffectAndBadOnesAreKeptOut()
 {
-    GameData data;
-    Widget w(&data);
+    TimerApp app;
+    GameData &data = app.gameData();
     QCOMPARE(data.climates()[0].weight[COrvaneWeather::Clear], 40);
     writeClimates("<clear weight=\"40\" run=\"8\"/>", "<clear weight=\"90\" run=\"8\"/>");
     QTRY_COMPARE(data.climates()[0].weight[COrvaneWeather::Clear], 90);
@@ -302,7 +309,8 @@ void DataReloadTest::plannerFollowsAReloadedSchedule()
 {
     QFETCH(bool, openDuringTheEdit);
     Clock::setNowForTesting([] { return kMonday; });
-    Widget w;
+    TimerApp app;
+    Widget &w = app.window();
     QVERIFY(w.startupOk);
     PlannerWindow *planner = openPlanner(w);
     QVERIFY(planner);
@@ -340,8 +348,9 @@ void DataReloadTest::plannerFollowsAReloadedSchedule()
 void DataReloadTest::plannerTimelineFollowsReloadedClimates()
 {
     Clock::setNowForTesting([] { return kMonday; });
-    GameData data;
-    Widget w(&data);
+    TimerApp app;
+    Widget &w = app.window();
+    GameData &data = app.gameData();
     PlannerWindow *planner = openPlanner(w);
     QVERIFY(planner);
     auto *timeline = planner->findChild<QTableWidget *>("timelineTable");
@@ -374,7 +383,8 @@ void DataReloadTest::trayToolTipFollowsAReloadedSchedule()
     // Velde second 100 of a Velde day; the chosen job starts at second 200.
     Clock::setNowForTesting([] { return kMonday.addSecs(100 - 480); });
     writeSchedule("{ n = \"방앗간\", s = 200, e = 400 }");
-    Widget w;
+    TimerApp app;
+    Widget &w = app.window();
     QVERIFY(w.startupOk);
     auto *tray = w.findChild<QSystemTrayIcon *>("trayIcon");
     w.refresh();

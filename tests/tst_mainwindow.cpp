@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/timerapp.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "tests/support/datafolder.h"
@@ -521,7 +522,8 @@ void WidgetTest::lateTickStillGivesTheNotice()
         QDateTime(QDate(2026, 12, 7), QTime(0, 0), QTimeZone("Asia/Seoul")).toSecsSinceEpoch();
     qint64 t = day + 494;
     Clock::setNowForTesting([&t] { return seoul(t); });
-    Widget w;
+    TimerApp app;
+    Widget &w = app.window();
     w.refresh();
     const QWidgetList tops = QApplication::topLevelWidgets();
     const auto found = std::find_if(tops.begin(), tops.end(), [](QWidget *top) {

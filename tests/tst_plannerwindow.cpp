@@ -1,3 +1,4 @@
+#include "app/timerapp.h"
 #include "components/orvaneweather.h"
 #include "data/gamedata.h"
 #include "data/settingsfile.h"
@@ -355,7 +356,8 @@ void PlannerWindowTest::trayItemOpensItInAgreementWithTheRows()
 
     for (qint64 offset : {qint64(0), qint64(700), qint64(1700), qint64(2150)}) {
         Clock::setNowForTesting([offset] { return kNow.addSecs(offset); });
-        Widget timer;
+        TimerApp app;
+        Widget &timer = app.window();
         QVERIFY(timer.startupOk);
         timer.refresh();
         auto *menu = child<QMenu>(timer, "trayMenu");
@@ -423,7 +425,8 @@ void PlannerWindowTest::countdownsReadTheRowsSecond()
                          QString::fromLatin1(name)));
     QFile::remove(settingsFilePath());
     Clock::setNowForTesting([msecs] { return kNow.addSecs(700).addMSecs(msecs); });
-    Widget timer;
+    TimerApp app;
+    Widget &timer = app.window();
     QVERIFY(timer.startupOk);
     timer.refresh();
     QAction *open = nullptr;

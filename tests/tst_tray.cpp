@@ -1,3 +1,4 @@
+#include "app/timerapp.h"
 #include "components/httpinformation.h"
 #include "data/settingsfile.h"
 #include "data/settingsstore.h"
@@ -336,7 +337,8 @@ void TrayTest::exitWritesTheFileOnce()
     if (!writes.available())
         QSKIP("this system reports no file events");
     {
-        Widget w;
+        TimerApp app;
+        Widget &w = app.window();
         w.show();
         w.findChild<QComboBox *>("regionCombo")->setCurrentIndex(4);
         if (changeNotices) {
@@ -541,7 +543,8 @@ void TrayTest::compactBarNamesTheTooltipsNextNotice()
     QFETCH(QString, next);
     const QDateTime now(QDate(2026, 12, 7), at, QTimeZone("Asia/Seoul"));
     Clock::setNowForTesting([now] { return now; });
-    Widget w;
+    TimerApp app;
+    Widget &w = app.window();
     w.show();
     action(w, "compactAction")->trigger();
     QCOMPARE(label(w, "compactClockLabel")->text(), veldeTime);
@@ -914,7 +917,8 @@ void TrayTest::noticeSettingsItemOpensItsWindow()
 {
     writeIni("[global]\narbeit=2\nweatherShow=false\n");
     {
-        Widget w;
+        TimerApp app;
+        Widget &w = app.window();
         w.hide();
         action(w, "noticeSettingsAction")->trigger();
         QWidget *window = nullptr;
@@ -931,7 +935,7 @@ void TrayTest::noticeSettingsItemOpensItsWindow()
         QVERIFY(!window->isVisible());
         // The choice is in the file as soon as the player stops changing things, beside the
         // four kept choices.
-        QVERIFY(fireSettingsSave(&w));
+        QVERIFY(fireSettingsSave(&app.settings()));
         QSettings file(iniPath(), QSettings::IniFormat);
         QCOMPARE(file.value("notices/chime").toInt(), 1);
     }

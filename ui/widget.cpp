@@ -16,8 +16,6 @@
 #include "engine/weekdayeffects.h"
 #include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
-#include "ui/noticecenter.h"
-#include "ui/plannerwindow.h"
 #include "ui/steadytext.h"
 #include "ui/updateendpoint.h"
 #include "ui/windowgeometry.h"
@@ -144,8 +142,6 @@ Widget::Widget(GameData *data, SettingsStore *store)
     buildValueWidgets();
     buildControls();
     buildTray();
-    noticeCenter = new NoticeCenter(gameData, regionWeather, regionNames, alertPopup, trayIcon,
-                                    settings, this);
     loadSettings();
 
     setLayout(mainGrid);
@@ -175,13 +171,12 @@ Widget::Widget(GameData *data, SettingsStore *store)
     // The web check (and the TLS set-up it brings) waits for the first tick, after the window
     // has been drawn: see timerEvent().
     if (startupOk)
-        watchDataFiles();
+        tellClimateProblem();
     refreshTimer.start(kRefreshMs, this);
 }
 
 Widget::~Widget()
 {
-    delete plannerWindow; // keeps its size and tab in the settings saved next
     saveSettings();
     delete vitrel;
     if (settings->parent() == this)
@@ -582,7 +577,7 @@ void Widget::updateDorrik()
 
 void Widget::updateAlerts()
 {
-    noticeCenter->tick(realTime, Clock::now(), jobCombo->currentIndex());
+    Q_EMIT alertStep(realTime, Clock::now(), jobCombo->currentIndex());
 }
 
 void Widget::updateCompactBar()
@@ -592,7 +587,7 @@ void Widget::updateCompactBar()
         return;
     setSteadyText(compactClockLabel, veldeClockText(gameSeconds));
     // The tray's tooltip names the same notice with the same countdown.
-    setSteadyText(compactNextLabel, noticeCenter->nextNoticeLine());
+    setSteadyText(compactNextLabel, nextNoticeLine ? nextNoticeLine() : QString());
 }
 
 void Widget::mousePressEvent(QMouseEvent *event)

@@ -10,12 +10,12 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include <functional>
+
 class AlertWidget;
 class COrvaneWeather;
-class DataFileWatcher;
 class GameData;
 class HttpInformation;
-class NoticeCenter;
 class QAction;
 class QActionGroup;
 class QBoxLayout;
@@ -29,7 +29,6 @@ class QSlider;
 class SettingsStore;
 class QToolButton;
 class QVBoxLayout;
-class PlannerWindow;
 class RegionWeather;
 class Vitrel;
 class WeatherWidget;
@@ -64,10 +63,32 @@ class Widget : public QWidget
     bool isClickThrough() const;
     // `tellInPopup`: said in the notice pop-up, for a player who cannot click the window.
     void setClickThrough(bool on, bool tellInPopup = false);
-    void showPlanner();
-    // The next coming event, as the tray's tooltip says it, read aloud (or shown when the
-    // voice is off).
-    void speakNextEvent();
+
+    // Reads one data file again and tells the player how it went: a problem always, a success
+    // only where `byHand` is false (the tray's item says it once for both files).
+    bool reloadSchedule(bool byHand);
+    bool reloadWeatherData(bool byHand);
+
+    // The corrected clock's instant of the last tick (before the first, the corrected clock's
+    // now), so that what counts beside the rows reads the second they show.
+    QDateTime scheduleNow() const;
+    // The job chosen in the window, counted from 0.
+    int chosenJob() const;
+    // The weather models made from the run's data, shared with every window that shows weather.
+    RegionWeather *weatherModels() const { return regionWeather; }
+    // The pop-up the notices show in; made with the window, drawn with its first notice.
+    AlertWidget *noticePopup() const { return alertPopup; }
+    // Where the compact bar reads the next notice, with the tray tooltip's countdown.
+    void setNextNoticeLine(std::function<QString()> line) { nextNoticeLine = std::move(line); }
+
+  Q_SIGNALS:
+    // The tray's planner item was chosen.
+    void plannerRequested();
+    // The tray's notice settings item was chosen.
+    void noticeSettingsRequested();
+    // The alert step of every tick: `realTime` as the rows use it, `systemNow` the computer's own
+    // clock (the weather's), `jobIndex` the chosen job.
+    void alertStep(const QDateTime &realTime, const QDateTime &systemNow, int jobIndex);
 
   private Q_SLOTS:
     void showTimer();
@@ -107,10 +128,8 @@ class Widget : public QWidget
     // widget_data.cpp: a saved edit of a data file takes effect without a restart.
     void loadClimates();
     void showJobs();
-    void watchDataFiles();
+    void tellClimateProblem();
     void reloadData();
-    bool reloadSchedule(bool byHand);
-    bool reloadWeatherData(bool byHand);
     void tellPlayer(QMessageBox::Icon icon, const QString &text, const QString &details,
                     bool onlyInTray = false);
 
@@ -183,12 +202,9 @@ class Widget : public QWidget
     int weatherRegionId = 1;
     AlertWidget *alertPopup = nullptr;
     WeatherWidget *weatherWindow = nullptr;
-    PlannerWindow *plannerWindow = nullptr;
-    // The notices of the alert step: pop-up, chime, voice, tray tooltip and their settings.
-    NoticeCenter *noticeCenter = nullptr;
+    std::function<QString()> nextNoticeLine;
     bool transparentNoticePending = true;
     bool dragging = false;
-    DataFileWatcher *dataWatcher = nullptr;
     // The first error of the climate file read at start, told once the tray exists.
     QString climateProblem;
     // What the settings said at start, written back when a box got no items to choose from.

@@ -1,17 +1,13 @@
-// The data side of the timer window: watching Sequence.lua and weathercommon.xml, reloading a
-// saved edit without a restart, and telling the player, without blocking, why an edit was not
-// taken.
+// The data side of the timer window: reloading a saved edit of Sequence.lua and
+// weathercommon.xml without a restart, and telling the player, without blocking, why an edit was
+// not taken.
 #include "ui/widget.h"
 
-#include "data/datafiles.h"
-#include "data/datafilewatcher.h"
-#include "data/datafolders.h"
 #include "data/gamedata.h"
 #include "data/logging.h"
 #include "ui/messageboxes.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 
 void Widget::loadClimates()
 {
@@ -38,7 +34,7 @@ void Widget::showJobs()
     jobCombo->setCurrentIndex(std::max(0, jobCombo->findText(chosenJob)));
 }
 
-void Widget::watchDataFiles()
+void Widget::tellClimateProblem()
 {
     // Once, and without holding up the start: the timer runs on what could be read.
     if (!climateProblem.isEmpty())
@@ -46,17 +42,6 @@ void Widget::watchDataFiles()
                    QStringLiteral("날씨파일[weathercommon.xml]에 오류가 있습니다.\n"
                                   "오류 앞까지 읽은 내용과 기본 날씨로 시작합니다."),
                    climateProblem);
-
-    dataWatcher = new DataFileWatcher(
-        {QFileInfo(locateDataFile(QString::fromLatin1(kSequenceFileName))).absoluteFilePath(),
-         QFileInfo(locateDataFile(QString::fromLatin1(kWeatherFileName))).absoluteFilePath()},
-        this);
-    connect(dataWatcher, &DataFileWatcher::fileChanged, this, [this](const QString &path) {
-        if (QFileInfo(path).fileName() == QLatin1String(kSequenceFileName))
-            reloadSchedule(false);
-        else
-            reloadWeatherData(false);
-    });
 }
 
 void Widget::reloadData()

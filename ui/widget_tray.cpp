@@ -9,8 +9,6 @@
 #include "engine/clock.h"
 #include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
-#include "ui/noticecenter.h"
-#include "ui/plannerwindow.h"
 #include "ui/trayclicks.h"
 #include "ui/updatewindow.h"
 #include "ui/windowgeometry.h"
@@ -78,13 +76,11 @@ void Widget::buildTray()
     trayMenu->addAction(compactAction);
     QMenu *weatherMenu = trayMenu->addMenu(QStringLiteral("날씨 윈도우"));
     weatherMenu->setObjectName(QStringLiteral("weatherMenu"));
-    trayMenu->addAction(QStringLiteral("일정표(&P)"), this, &Widget::showPlanner)
+    trayMenu->addAction(QStringLiteral("일정표(&P)"), this, &Widget::plannerRequested)
         ->setObjectName(QStringLiteral("plannerAction"));
     trayMenu->addAction(QStringLiteral("데이터 다시 읽기"), this, [this] { reloadData(); })
         ->setObjectName(QStringLiteral("reloadDataAction"));
-    trayMenu
-        ->addAction(QStringLiteral("알림 설정(&N)..."), this,
-                    [this] { noticeCenter->showSettingsWindow(); })
+    trayMenu->addAction(QStringLiteral("알림 설정(&N)..."), this, &Widget::noticeSettingsRequested)
         ->setObjectName(QStringLiteral("noticeSettingsAction"));
     trayMenu->addSeparator();
     trayMenu->addAction(exitAction);
@@ -151,11 +147,6 @@ void Widget::setClickThrough(bool on, bool tellInPopup)
     vitrel->SetTransparent(this, topmostCheck->isChecked(), on);
     alertPopup->showAlert(on ? tr("투명 윈도우를 켰습니다. 마우스 동작이 창을 지나갑니다.")
                              : tr("투명 윈도우를 껐습니다. 창을 다시 클릭할 수 있습니다."));
-}
-
-void Widget::speakNextEvent()
-{
-    noticeCenter->speakNext();
 }
 
 void Widget::showTimer()
@@ -261,25 +252,14 @@ void Widget::receivedDone(bool value)
     notes->show();
 }
 
-void Widget::showPlanner()
+QDateTime Widget::scheduleNow() const
 {
-    if (!plannerWindow) {
-        PlannerWindow::Sources sources;
-        sources.data = gameData;
-        sources.weather = regionWeather;
-        // The schedules count by the corrected clock of this window's last tick, so the
-        // planner's countdowns read the second the rows show, and the job chosen here.
-        sources.scheduleNow = [this] {
-            return realTime.isValid() ? realTime
-                                      : Clock::now().addSecs(httpInformation->offsetSeconds());
-        };
-        sources.chosenJob = [this] { return jobCombo->currentIndex(); };
-        sources.settings = settings;
-        plannerWindow = new PlannerWindow(std::move(sources));
-    }
-    plannerWindow->show();
-    plannerWindow->raise();
-    plannerWindow->activateWindow();
+    return realTime.isValid() ? realTime : Clock::now().addSecs(httpInformation->offsetSeconds());
+}
+
+int Widget::chosenJob() const
+{
+    return jobCombo->currentIndex();
 }
 
 void Widget::closeEvent(QCloseEvent *event)
