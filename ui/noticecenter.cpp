@@ -14,6 +14,7 @@
 #include "ui/noticesettingswindow.h"
 #include "weather/regionweather.h"
 
+#include <QCoreApplication>
 #include <QSystemTrayIcon>
 
 namespace
@@ -236,7 +237,7 @@ void NoticeCenter::soundGaveUp(int parts)
         text = tr("소리 장치가 응답하지 않아 이번 실행 동안 알림음을 울리지 않습니다.");
     MessageBoxes::Request request;
     request.icon = QMessageBox::Warning;
-    request.title = QStringLiteral("Orvane 타이머");
+    request.title = QCoreApplication::translate("NoticeCenter", "Orvane 타이머");
     request.text = text;
     request.details = tr("알림 창은 그대로 나타납니다.");
     request.modal = false;
@@ -276,10 +277,10 @@ void NoticeCenter::refreshToolTip(const NoticeMoment &moment, const NoticeData &
             break;
         }
     }
-    QString text = QStringLiteral("Orvane 타이머");
+    QString text = QCoreApplication::translate("NoticeCenter", "Orvane 타이머");
     if (!next.text.isEmpty()) {
-        text += QStringLiteral("\n다음 알림 (%1 후): %2")
-                    .arg(formatBase60(quint32(next.dueEpoch - now)), next.text);
+        text = QCoreApplication::translate("NoticeCenter", "Orvane 타이머\n다음 알림 (%1 후): %2")
+                   .arg(formatBase60(quint32(next.dueEpoch - now)), next.text);
     }
     if (trayIcon->toolTip() != text)
         trayIcon->setToolTip(text);
@@ -391,5 +392,5 @@ void NoticeCenter::showSettingsWindow()
 
 void NoticeCenter::playTest()
 {
-    sound(QStringLiteral("알림을 이렇게 들려 드립니다."));
+    sound(QCoreApplication::translate("NoticeCenter", "알림을 이렇게 들려 드립니다."));
 }
