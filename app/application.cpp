@@ -3,40 +3,24 @@
 #include "app/autostart.h"
 #include "app/endsignals.h"
 #include "app/singleinstance.h"
+#include "app/timerapp.h"
 #include "app/translations.h"
 #include "data/datafolders.h"
-#include "data/gamedata.h"
 #include "data/logging.h"
 #include "data/plainfile.h"
-#include "ui/widget.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
-#include <QMenu>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTimer>
+
+#include <memory>
 
 namespace
 {
-// The tray menu gets the autostart item just above the separator before its exit item.
-void addAutostartToTray(Widget &window)
-{
-    auto *menu = window.findChild<QMenu *>(QStringLiteral("trayMenu"));
-    auto *exit = window.findChild<QAction *>(QStringLiteral("exitAction"));
-    if (!menu)
-        return;
-    QAction *before = exit;
-    const QList<QAction *> items = menu->actions();
-    const qsizetype exitAt = items.indexOf(exit);
-    if (exitAt > 0 && items.at(exitAt - 1)->isSeparator())
-        before = items.at(exitAt - 1);
-    addAutostartItem(menu, before);
-}
 // The optional font file, from the first data folder that holds it as a plain file; a pipe or
 // folder by its name is passed over (a pipe would stop the start for good).
 void registerFontFile(const QString &fileName)
@@ -69,33 +53,23 @@ void prepareApplication(QApplication &app)
     // Styles that no longer ship leave the platform's default in place.
     if (QStyle *style = QStyleFactory::create(QStringLiteral("cleanlooks")))
         QApplication::setStyle(style);
-    installTranslations(app, UiLanguage::Korean);
+    installChosenLanguage(app);
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
 int runTimer(QApplication &app)
 {
     // Before anything is read or written: a second start only hands over to the first.
-    SingleInstance instance;
-    if (!instance.claim())
+    auto instance = std::make_unique<SingleInstance>();
+    if (!instance->claim())
         return 0;
     // From here on, a shutdown waits for the event loop and so for the settings to be saved.
-    quitOnEndSignals(&instance);
+    quitOnEndSignals(instance.get());
 
-    // The run's data outlives the window that shows it.
-    GameData data;
-    Widget window(&data);
+    TimerApp timer(std::move(instance));
     // The player has read why in a message box; a script or a service manager reads the status.
-    if (!window.startupOk)
+    if (!timer.startedOk())
         return 1;
-    addAutostartToTray(window);
-    // The next session's timer must not find this one's lock.
-    quitOnSessionEnd(&window, [&instance] { instance.release(); });
-    QObject::connect(&instance, &SingleInstance::showRequested, &window,
-                     [&window] { bringToFront(window); });
-    window.show();
-    window.activateWindow();
-    // Wherever it first appears, the timer does not start under the weather window.
-    QTimer::singleShot(0, &window, &Widget::keepClearOfWeather);
+    timer.show();
     return app.exec();
 }

@@ -214,11 +214,19 @@ bool setAutostartEnabled(bool enabled, QString *why)
 
 QAction *addAutostartItem(QMenu *menu, QAction *before)
 {
-    auto *item = new QAction(QCoreApplication::translate("Autostart", "컴퓨터 시작 시 실행"), menu);
+    QAction *item = makeAutostartItem(menu);
+    menu->insertAction(before, item);
+    return item;
+}
+
+QAction *makeAutostartItem(QObject *parent)
+{
+    auto *item =
+        new QAction(QCoreApplication::translate("Autostart", "컴퓨터 시작 시 실행"), parent);
     item->setObjectName(QStringLiteral("autostartAction"));
     item->setCheckable(true);
     item->setChecked(isAutostartEnabled());
-    QObject::connect(item, &QAction::triggered, menu, [item](bool checked) {
+    QObject::connect(item, &QAction::triggered, item, [item](bool checked) {
         QString why;
         if (setAutostartEnabled(checked, &why))
             return;
@@ -232,6 +240,5 @@ QAction *addAutostartItem(QMenu *menu, QAction *before)
                                                "컴퓨터 시작 시 실행을 끌 수 없습니다."),
              QMessageBox::Ok, QMessageBox::Ok, why});
     });
-    menu->insertAction(before, item);
     return item;
 }

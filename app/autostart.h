@@ -4,6 +4,7 @@
 
 class QAction;
 class QMenu;
+class QObject;
 
 // Starting the timer when the player logs in: an XDG autostart entry on Linux, the player's Run
 // key on Windows.
@@ -33,3 +34,5 @@ bool setAutostartEnabled(bool enabled, QString *why = nullptr);
 // It shows whether autostart is on and switches it; a switch that fails is reported and the
 // item goes back.
 QAction *addAutostartItem(QMenu *menu, QAction *before);
+// The same item, for a menu its owner places it in.
+QAction *makeAutostartItem(QObject *parent);

@@ -1,6 +1,8 @@
 #include "app/agendacommand.h"
 #include "app/application.h"
 #include "app/commandline.h"
+#include "app/translations.h"
+#include "data/datafolders.h"
 
 #include <QApplication>
 
@@ -13,6 +15,8 @@ int main(int argc, char *argv[])
     // asked for. Qt's own options stay in argv for QApplication.
     if (parseCommandLine(arguments).action != CommandLineAction::StartTimer) {
         QCoreApplication app(argc, argv);
+        setFolderPlaces(currentFolderPlaces());
+        installChosenLanguage(app);
         return runCommandLine(QCoreApplication::arguments());
     }
     QApplication app(argc, argv);

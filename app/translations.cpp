@@ -1,11 +1,16 @@
 #include "app/translations.h"
 
 #include "data/logging.h"
+#include "data/plainfile.h"
+#include "data/settingsfile.h"
+#include "data/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QTranslator>
 
 namespace
@@ -44,6 +49,26 @@ UiLanguage chooseLanguage(const QString &stored, const QStringList &systemLangua
         first.startsWith(QLatin1String("ko")))
         return UiLanguage::Korean;
     return UiLanguage::English;
+}
+
+QString storedLanguage(const QString &path, const QString &earlierPath)
+{
+    const QString fallback = QString::fromLatin1(kLanguageSetting.fallback);
+    const QString file = QFileInfo::exists(path) || earlierPath.isEmpty() ? path : earlierPath;
+    // The store checks the file properly once the window opens; here an unfit file only means
+    // the system decides.
+    if (!isPlainFile(file) || QFileInfo(file).size() > kSettingsFileLimit)
+        return fallback;
+    const QSettings stored(file, QSettings::IniFormat);
+    return stored.value(settingPath(kLanguageSetting.group, kLanguageSetting.name), fallback)
+        .toString();
+}
+
+void installChosenLanguage(QCoreApplication &app)
+{
+    installTranslations(
+        app, chooseLanguage(storedLanguage(settingsFilePath(), earlierSettingsFilePath()),
+                            QLocale::system().uiLanguages()));
 }
 
 void installTranslations(QCoreApplication &app, UiLanguage language)

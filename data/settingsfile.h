@@ -35,6 +35,8 @@ inline const IntSetting y{"window", "y", 0};
 // The opacity slider's value, 20 (0.20) to 100 (opaque).
 inline const IntSetting opacity{"window", "opacity", 100, 20, 100};
 inline const BoolSetting stayOnTop{"window", "stayOnTop", false};
+// The window shows one line, the Velde clock and the next notice, instead of its rows.
+inline const BoolSetting compact{"window", "compact", false};
 } // namespace WindowKeys
 
 // The planner window's rows: its size and tab when it last closed. A size of 0 was never kept.

@@ -29,33 +29,36 @@ QString jobLeadText(const AgendaEntry &event, int minutes)
     // With no lead the start notice already says it, in the same second.
     if (minutes <= 0)
         return QString();
-    return QCoreApplication::translate("Notices", "%1 아르바이트 시작 %n분 전입니다.", nullptr,
-                                       minutes)
+    return QCoreApplication::translate("Notices", "%1 아르바이트 시작 현실 시간 %n분 전입니다.",
+                                       nullptr, minutes)
         .arg(event.subject);
 }
 
 QString gateOpenText(const AgendaEntry &event, int minutes)
 {
     const QString text =
-        minutes > 0 ? QCoreApplication::translate("Notices", "문게이트 열림 %n분 전입니다 (%1).",
-                                                  nullptr, minutes)
-                    : QCoreApplication::translate("Notices", "문게이트가 열립니다 (%1).");
+        minutes > 0
+            ? QCoreApplication::translate("Notices", "문게이트 열림 현실 시간 %n분 전입니다 (%1).",
+                                          nullptr, minutes)
+            : QCoreApplication::translate("Notices", "문게이트가 열립니다 (%1).");
     return text.arg(event.subject);
 }
 
 QString gateCloseText(const AgendaEntry &event, int minutes)
 {
     const QString text =
-        minutes > 0 ? QCoreApplication::translate("Notices", "문게이트 닫힘 %n분 전입니다 (%1).",
-                                                  nullptr, minutes)
-                    : QCoreApplication::translate("Notices", "문게이트가 닫힙니다 (%1).");
+        minutes > 0
+            ? QCoreApplication::translate("Notices", "문게이트 닫힘 현실 시간 %n분 전입니다 (%1).",
+                                          nullptr, minutes)
+            : QCoreApplication::translate("Notices", "문게이트가 닫힙니다 (%1).");
     return text.arg(event.subject);
 }
 
 QString dorrikText(const AgendaEntry &event, int minutes)
 {
     const QString text =
-        minutes > 0 ? QCoreApplication::translate("Notices", "Dorrik 이동 %n분 전입니다 (%1 → %2).",
+        minutes > 0 ? QCoreApplication::translate("Notices",
+                                                  "Dorrik 이동 현실 시간 %n분 전입니다 (%1 → %2).",
                                                   nullptr, minutes)
                     : QCoreApplication::translate("Notices", "Dorrik이 이동합니다 (%1 → %2).");
     return text.arg(event.detail, event.subject);
@@ -310,6 +313,17 @@ QList<Notice> noticesWithin(const NoticeMoment &moment, const NoticeData &data,
     if (!data.tables || to <= from)
         return {};
     return Collector(moment, data, choices, from, to).collect();
+}
+
+std::optional<Notice> nextNotice(const NoticeMoment &moment, const NoticeData &data,
+                                 const NoticeChoices &choices,
+                                 const std::function<bool(const Notice &)> &isNoNews)
+{
+    for (const Notice &n : noticesWithin(moment, data, choices, 1, kNextNoticeHorizon)) {
+        if (!isNoNews || !isNoNews(n))
+            return n;
+    }
+    return std::nullopt;
 }
 
 NoticeMoment momentAfter(const NoticeMoment &moment, qint64 seconds)

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Everything that raises a notice. The first three are the timer's own and always on; the rest
 // are the player's choices. Within one second notices come in this order.
@@ -95,3 +96,10 @@ NoticeMoment momentAfter(const NoticeMoment &moment, qint64 seconds);
 // How far the tray looks ahead for the next notice: one Velde day always holds a transformation
 // notice, plus the longest weather lead.
 constexpr int kNextNoticeHorizon = 2160 + 60 * kMaxWeatherLeadMinutes;
+
+// The next notice after the instant, as the tray and the compact bar name it: the earliest one
+// falling due from the next second on, within kNextNoticeHorizon, that `isNoNews` does not pass
+// over (the second half of a notice given at the instant). Its secondsAway tells when.
+std::optional<Notice> nextNotice(const NoticeMoment &moment, const NoticeData &data,
+                                 const NoticeChoices &choices,
+                                 const std::function<bool(const Notice &)> &isNoNews = {});

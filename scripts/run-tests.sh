@@ -29,8 +29,10 @@ sanitize="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanit
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
     -DORVANE_FUZZ=ON -DCMAKE_CXX_FLAGS="$sanitize -fsanitize=fuzzer-no-link"
 cmake --build build-sanitize -j"$jobs"
+# strndup is left unchecked: with strict string checks it reads all n bytes of a name that
+# libxkbcommon copies out of an X reply, which the tests under Xvfb meet at every start.
 (cd build-sanitize &&
-    ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1 \
+    ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1:intercept_strndup=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
 

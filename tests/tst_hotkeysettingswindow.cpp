@@ -38,6 +38,7 @@ class TestHotkeySettingsWindow : public QObject
     void showsWhatBecameOfEachCombination();
     void aPressedCombinationIsTakenOrReported();
     void clearingReleases();
+    void anEmptiedBoxKeepsTheCombination();
     void aDesktopWithoutGlobalKeysSaysSo();
 };
 
@@ -92,11 +93,27 @@ void TestHotkeySettingsWindow::clearingReleases()
     GlobalHotkeys hotkeys(std::make_unique<DesktopBackend>());
     hotkeys.assign(HotkeyAction::SpeakNext, keys("Ctrl+Alt+N"));
     HotkeySettingsWindow window(&hotkeys);
-    window.findChild<QKeySequenceEdit *>(QStringLiteral("hotkeyEdit_speakNext"))->clear();
+    window.findChild<QToolButton *>(QStringLiteral("hotkeyClear_speakNext"))->click();
     QCOMPARE(hotkeys.state(HotkeyAction::SpeakNext), GlobalHotkeys::State::None);
     QVERIFY(hotkeys.sequence(HotkeyAction::SpeakNext).isEmpty());
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("hotkeyState_speakNext"))->text(),
              QStringLiteral("없음"));
+}
+
+// Pressing only a modifier, or a combination the desktop keeps for itself, leaves the box empty;
+// that is no choice to store as "none".
+void TestHotkeySettingsWindow::anEmptiedBoxKeepsTheCombination()
+{
+    GlobalHotkeys hotkeys(std::make_unique<DesktopBackend>());
+    hotkeys.assign(HotkeyAction::ToggleWindow, keys("Ctrl+Alt+O"));
+    hotkeys.assign(HotkeyAction::Planner, keys("Ctrl+Alt+P"));
+    HotkeySettingsWindow window(&hotkeys);
+    auto *edit = window.findChild<QKeySequenceEdit *>(QStringLiteral("hotkeyEdit_planner"));
+    edit->clear();
+    Q_EMIT edit->editingFinished();
+    QCOMPARE(hotkeys.sequence(HotkeyAction::Planner), keys("Ctrl+Alt+P"));
+    QCOMPARE(hotkeys.state(HotkeyAction::Planner), GlobalHotkeys::State::Active);
+    QCOMPARE(edit->keySequence(), keys("Ctrl+Alt+P"));
 }
 
 void TestHotkeySettingsWindow::aDesktopWithoutGlobalKeysSaysSo()

@@ -82,6 +82,7 @@ class TestNoticeCenter : public QObject
     void testButtonPlaysWhatIsChosen();
     void settingsWindowSaysWhenSoundIsMissing_data();
     void settingsWindowSaysWhenSoundIsMissing();
+    void settingsWindowSaysWhichMinutes();
     void remoteNoticeGoesOutOnceInItsSecond();
     void offlineNeverHoldsThePopUp();
     void remoteAddressIsKeptPrivate_data();
@@ -200,7 +201,8 @@ void TestNoticeCenter::eachNoticeIsHeardOnce()
     center->setChoices(choices);
     tickThrough(0, kVeldeDaySeconds, 0);
     waitForSound();
-    const QStringList expected{kThirty, kTen, QStringLiteral("빵집 아르바이트 시작 3분 전입니다."),
+    const QStringList expected{kThirty, kTen,
+                               QStringLiteral("빵집 아르바이트 시작 현실 시간 3분 전입니다."),
                                QStringLiteral("빵집 아르바이트가 시작되었습니다.")};
     QCOMPARE(heard->spoken, expected);
     QCOMPARE(heard->voiceVolumes, QList<int>(4, 60));
@@ -325,7 +327,8 @@ void TestNoticeCenter::toolTipNamesTheNextNotice_data()
     QTest::newRow("the job comes")
         << 700u << false << QStringLiteral("(01:50 후): 빵집 아르바이트가 시작되었습니다.");
     QTest::newRow("the lead comes first")
-        << 600u << true << QStringLiteral("(00:30 후): 빵집 아르바이트 시작 3분 전입니다.");
+        << 600u << true
+        << QStringLiteral("(00:30 후): 빵집 아르바이트 시작 현실 시간 3분 전입니다.");
     QTest::newRow("across Velde midnight") << 2000u << false << "(10:55 후): " + kThirty;
 }
 
@@ -385,7 +388,7 @@ void TestNoticeCenter::choicesTakeEffectAtOnceAndAreSaved()
     window->findChild<QCheckBox *>(QStringLiteral("jobLeadCheck"))->setChecked(true);
     QVERIFY(center->choices().jobLead.on);
     tickAt(630, 0, 0);
-    QCOMPARE(popup->text(), QStringLiteral("빵집 아르바이트 시작 3분 전입니다."));
+    QCOMPARE(popup->text(), QStringLiteral("빵집 아르바이트 시작 현실 시간 3분 전입니다."));
 
     QVERIFY(fireSettingsSave(settings.get()));
     QCOMPARE(readNoticeChoices(SettingsStore(settings->fileName())), center->choices());
@@ -474,7 +477,7 @@ void TestNoticeCenter::choicesStoredElsewhereTakeEffect()
     QCOMPARE(center->choices(), wanted);
     QCOMPARE(window->choices(), wanted);
     tickAt(630, 0, 0);
-    QCOMPARE(popup->text(), QStringLiteral("빵집 아르바이트 시작 3분 전입니다."));
+    QCOMPARE(popup->text(), QStringLiteral("빵집 아르바이트 시작 현실 시간 3분 전입니다."));
 }
 
 void TestNoticeCenter::testButtonPlaysWhatIsChosen()
@@ -527,6 +530,38 @@ void TestNoticeCenter::typeAddress(const char *name, const QString &text)
     edit->clear();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// The player's leads count real minutes and the timer's own "30분 전" Velde minutes: every lead
+// box says so on its own line, and so does what it announces.
+void TestNoticeCenter::settingsWindowSaysWhichMinutes()
+{
+    center->showSettingsWindow();
+    NoticeSettingsWindow *window = center->settingsWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QStringList boxes;
+    for (const LeadNoticeRow &row : leadNoticeRows())
+        boxes << QString::fromLatin1(row.name);
+    boxes << QStringLiteral("weatherLead");
+    for (const QString &box : std::as_const(boxes)) {
+        auto *spin = window->findChild<QSpinBox *>(box + QStringLiteral("Spin"));
+        auto *said = window->findChild<QLabel *>(box + QStringLiteral("RealMinutes"));
+        QVERIFY2(spin && said, qPrintable(box));
+        QCOMPARE(said->text(), QStringLiteral("(현실 시간)"));
+        QVERIFY(said->isVisible());
+        const QRect spinBox(spin->mapTo(window, QPoint()), spin->size());
+        const QRect label(said->mapTo(window, QPoint()), said->size());
+        QVERIFY2(label.left() > spinBox.right(), qPrintable(box));
+        QVERIFY2(label.top() < spinBox.bottom() && spinBox.top() < label.bottom(), qPrintable(box));
+    }
+
+    NoticeChoices choices;
+    choices.jobLead = {true, 3};
+    center->setChoices(choices);
+    tickThrough(490, 496, 0);
+    QCOMPARE(popup->text(), kThirty);
+    tickThrough(600, 631, 0);
+    QCOMPARE(popup->text(), QStringLiteral("빵집 아르바이트 시작 현실 시간 3분 전입니다."));
 }
 
 void TestNoticeCenter::remoteNoticeGoesOutOnceInItsSecond()

@@ -133,17 +133,18 @@ void TestNotices::dueAt_data()
     // Lead times of the player's own: due when the row's countdown reads the lead.
     const Choose job3 = [](NoticeChoices &c) { c.jobLead = {true, 3}; };
     row("job lead 3") << kDay << 630u << 0 << job3
-                      << QStringList{"빵집 아르바이트 시작 3분 전입니다."};
+                      << QStringList{"빵집 아르바이트 시작 현실 시간 3분 전입니다."};
     row("job lead 3, a second early") << kDay << 629u << 0 << job3 << QStringList();
     row("job lead 3, a second late") << kDay << 631u << 0 << job3 << QStringList();
     row("job lead turned off") << kDay << 630u << 0 << Choose([](NoticeChoices &c) {
         c.jobLead = {false, 3};
     }) << QStringList();
     row("job lead 3 across Velde midnight")
-        << kDay << 1980u << 2 << job3 << QStringList{"새벽시장 아르바이트 시작 3분 전입니다."};
+        << kDay << 1980u << 2 << job3
+        << QStringList{"새벽시장 아르바이트 시작 현실 시간 3분 전입니다."};
     row("job lead 2 across Velde midnight") << kDay << 2100u << 3 << Choose([](NoticeChoices &c) {
         c.jobLead = {true, 2};
-    }) << QStringList{"야경꾼 아르바이트 시작 2분 전입니다."};
+    }) << QStringList{"야경꾼 아르바이트 시작 현실 시간 2분 전입니다."};
     row("job lead 0 leaves the start notice alone")
         << kDay << 810u << 0 << Choose([](NoticeChoices &c) {
                c.jobLead = {true, 0};
@@ -158,12 +159,12 @@ void TestNotices::dueAt_data()
         << kDay << 810u - 1800u + 2160u << 0 << Choose([](NoticeChoices &c) {
                c.jobLead = {true, 30};
            })
-        << QStringList{"빵집 아르바이트 시작 30분 전입니다."};
+        << QStringList{"빵집 아르바이트 시작 현실 시간 30분 전입니다."};
 
     // The moongate of day D (counted from 06:04) is kGates[D % 3]; kDay % 3 == 0.
     row("gate opens in 5") << kDay << 1326u << 0 << Choose([](NoticeChoices &c) {
         c.gateOpen = {true, 5};
-    }) << QStringList{"문게이트 열림 5분 전입니다 (은모래항)."};
+    }) << QStringList{"문게이트 열림 현실 시간 5분 전입니다 (은모래항)."};
     row("gate opens now") << kDay + 1 << 1626u << 0 << Choose([](NoticeChoices &c) {
         c.gateOpen = {true, 0};
     }) << QStringList{"문게이트가 열립니다 (붉은협곡)."};
@@ -175,18 +176,18 @@ void TestNotices::dueAt_data()
         << kDay << 2106u << 0 << Choose([](NoticeChoices &c) {
                c.gateClose = {true, 10};
            })
-        << QStringList{"문게이트 닫힘 10분 전입니다 (은모래항)."};
+        << QStringList{"문게이트 닫힘 현실 시간 10분 전입니다 (은모래항)."};
     row("gate closes in 9") << kDay << 6u << 0 << Choose([](NoticeChoices &c) {
         c.gateClose = {true, 9};
-    }) << QStringList{"문게이트 닫힘 9분 전입니다 (별빛호수)."};
+    }) << QStringList{"문게이트 닫힘 현실 시간 9분 전입니다 (별빛호수)."};
 
     // Dorrik stands at kPlaces[D % 3] during day D.
     row("Dorrik moves in 30") << kDay << 360u << 0 << Choose([](NoticeChoices &c) {
         c.dorrikMove = {true, 30};
-    }) << QStringList{"Dorrik 이동 30분 전입니다 (서리벌 → 안개늪)."};
+    }) << QStringList{"Dorrik 이동 현실 시간 30분 전입니다 (서리벌 → 안개늪)."};
     row("Dorrik moves in 1") << kDay + 2 << 2100u << 0 << Choose([](NoticeChoices &c) {
         c.dorrikMove = {true, 1};
-    }) << QStringList{"Dorrik 이동 1분 전입니다 (노을해안 → 서리벌)."};
+    }) << QStringList{"Dorrik 이동 현실 시간 1분 전입니다 (노을해안 → 서리벌)."};
     row("Dorrik moves now, at Velde midnight") << kDay << 0u << 0 << Choose([](NoticeChoices &c) {
         c.dorrikMove = {true, 0};
     }) << QStringList{"Dorrik이 이동합니다 (노을해안 → 서리벌)."};
@@ -196,8 +197,8 @@ void TestNotices::dueAt_data()
         c.dorrikMove = {true, 3};
         c.jobLead = {true, 3};
     })
-                           << QStringList{"새벽시장 아르바이트 시작 3분 전입니다.",
-                                          "Dorrik 이동 3분 전입니다 (서리벌 → 안개늪)."};
+                           << QStringList{"새벽시장 아르바이트 시작 현실 시간 3분 전입니다.",
+                                          "Dorrik 이동 현실 시간 3분 전입니다 (서리벌 → 안개늪)."};
 }
 
 void TestNotices::dueAt()

@@ -1,6 +1,7 @@
 #include "components/httpinformation.h"
 #include "data/settingsfile.h"
 #include "data/settingsstore.h"
+#include "engine/clock.h"
 #include "tests/support/datafolder.h"
 #include "tests/support/filewrites.h"
 #include "tests/support/loopbackserver.h"
@@ -21,6 +22,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -30,6 +33,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimeZone>
 #include <QTimer>
 #include <QToolButton>
 
@@ -64,6 +68,13 @@ class TrayTest : public QObject
     void placeOnAScreenThatIsGoneIsBroughtBack();
     void failedStartKeepsEarlierChoices();
     void weatherWindowComingToTheTimersEdgePushesIt();
+    void timerOpensClearOfTheWeatherWindow_data();
+    void timerOpensClearOfTheWeatherWindow();
+
+    void compactBarNamesTheTooltipsNextNotice_data();
+    void compactBarNamesTheTooltipsNextNotice();
+    void compactBarIsOneFittedLine();
+    void compactBarIsRemembered();
 
     void closeQuestion_data();
     void closeQuestion();
@@ -121,6 +132,7 @@ void TrayTest::init()
 void TrayTest::cleanup()
 {
     TrayClicks::setTrayHasDoubleClicksForTesting(std::nullopt);
+    Clock::setNowForTesting({});
     folder.reset();
     UpdateEndpoint::setUrlForTesting({});
     qDeleteAll(updateWindows());
@@ -187,10 +199,10 @@ void TrayTest::menuIsBuiltInOrder()
     Widget w;
     auto *menu = w.findChild<QMenu *>("trayMenu");
     QVERIFY(menu);
-    QCOMPARE(texts(menu),
-             QStringList({"타이머 보이기(&S)", "투명 윈도우(&T)", "날씨 윈도우", "일정표(&P)",
-                          "데이터 다시 읽기", "알림 설정(&N)...", "---", "종료(&X)"}));
-    QMenu *weatherMenu = menu->actions().at(2)->menu();
+    QCOMPARE(texts(menu), QStringList({"타이머 보이기(&S)", "투명 윈도우(&T)", "작게 보기",
+                                       "날씨 윈도우", "일정표(&P)", "데이터 다시 읽기",
+                                       "알림 설정(&N)...", "---", "종료(&X)"}));
+    QMenu *weatherMenu = menu->actions().at(3)->menu();
     QVERIFY(weatherMenu);
     QCOMPARE(texts(weatherMenu),
              QStringList({"정보 보이기(&W)", "---", "왼쪽 정렬", "오른쪽 정렬"}));
@@ -198,8 +210,8 @@ void TrayTest::menuIsBuiltInOrder()
     QVERIFY(action(w, "showTimerAction")->font().bold());
     QVERIFY(!action(w, "showTimerAction")->isCheckable());
     QVERIFY(!action(w, "exitAction")->isCheckable());
-    for (const char *name :
-         {"transparentAction", "weatherShowAction", "alignLeftAction", "alignRightAction"})
+    for (const char *name : {"transparentAction", "compactAction", "weatherShowAction",
+                             "alignLeftAction", "alignRightAction"})
         QVERIFY2(action(w, name)->isCheckable(), name);
     QVERIFY(!action(w, "transparentAction")->isChecked());
 
@@ -438,6 +450,161 @@ void TrayTest::weatherWindowComingToTheTimersEdgePushesIt()
     action(w, "alignLeftAction")->trigger();
     QVERIFY(!w.frameGeometry().intersects(weather->frameGeometry()));
     QCOMPARE(w.frameGeometry().left(), weather->frameGeometry().right() + 1);
+}
+
+// However the place was chosen, the timer is placed before it is first shown (the window manager
+// then takes that place instead of choosing one), never covers the weather window, also once its
+// rows are written at the first tick, and keeps its place when it comes back from the tray.
+void TrayTest::timerOpensClearOfTheWeatherWindow_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("storedPlaceKept");
+    QTest::newRow("first run") << QByteArray() << false;
+    QTest::newRow("stored at the corner under the weather window")
+        << QByteArray("[window]\nx=0\ny=0\n") << false;
+    QTest::newRow("stored under the weather window at the right")
+        << QByteArray("[global]\nweatherAlign=1\n[window]\nx=5000\ny=0\n") << false;
+    QTest::newRow("stored clear of it") << QByteArray("[window]\nx=200\ny=0\n") << true;
+    QTest::newRow("compact bar at the corner")
+        << QByteArray("[window]\ncompact=true\nx=0\ny=300\n") << false;
+    QTest::newRow("compact bar under the weather window at the right")
+        << QByteArray("[global]\nweatherAlign=1\n[window]\ncompact=true\nx=5000\ny=300\n") << false;
+}
+
+void TrayTest::timerOpensClearOfTheWeatherWindow()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, storedPlaceKept);
+    if (!ini.isEmpty())
+        writeIni(ini);
+    Widget w;
+    WeatherWidget *weather = weatherWindow();
+    QVERIFY(weather->isVisible());
+    QVERIFY(w.testAttribute(Qt::WA_Moved));
+    const QPoint placed = w.pos();
+    if (storedPlaceKept)
+        QCOMPARE(placed, QPoint(200, 0));
+    QVERIFY(!w.frameGeometry().intersects(weather->frameGeometry()));
+
+    w.show();
+    QCOMPARE(w.pos(), placed);
+    w.refresh(); // the rows take their texts and the window its real size
+    QVERIFY(!w.frameGeometry().intersects(weather->frameGeometry()));
+    QVERIFY(w.screen()->availableGeometry().contains(w.frameGeometry()));
+
+    const QPoint shown = w.pos();
+    w.hide();
+    trayClick(w, QSystemTrayIcon::DoubleClick);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.pos(), shown);
+    // The full window and the bar, each grown from the other, stay clear of it too.
+    for (int turn = 0; turn < 2; ++turn) {
+        action(w, "compactAction")->trigger();
+        QVERIFY(!w.frameGeometry().intersects(weather->frameGeometry()));
+    }
+}
+
+namespace
+{
+QLabel *label(Widget &w, const char *name)
+{
+    auto *found = w.findChild<QLabel *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no label %s", name);
+    return found;
+}
+} // namespace
+
+// The bar counts down to the notice the tray's tooltip names, at the clock the rows read.
+// Monday 2026-12-07 in Seoul, where Velde days and real days agree: at 13:54:40 it is Velde
+// second 400; the first job of the sample, 방앗간, starts at second 585.
+void TrayTest::compactBarNamesTheTooltipsNextNotice_data()
+{
+    QTest::addColumn<QTime>("at");
+    QTest::addColumn<QString>("veldeTime");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("the 30-minute notice comes") << QTime(13, 54, 40) << "04:26"
+                                                << "다음 알림 (01:35 후): 변신시간 30분 전입니다.";
+    QTest::newRow("between the two transformation notices")
+        << QTime(13, 56, 20) << "05:33"
+        << "다음 알림 (00:25 후): 변신시간 10분 전입니다.";
+    QTest::newRow("the job comes") << QTime(13, 57, 20) << "06:13"
+                                   << "다음 알림 (00:25 후): 방앗간 아르바이트가 시작되었습니다.";
+    QTest::newRow("across Velde midnight") << QTime(14, 6, 40) << "12:26"
+                                           << "다음 알림 (25:35 후): 변신시간 30분 전입니다.";
+}
+
+void TrayTest::compactBarNamesTheTooltipsNextNotice()
+{
+    QFETCH(QTime, at);
+    QFETCH(QString, veldeTime);
+    QFETCH(QString, next);
+    const QDateTime now(QDate(2026, 12, 7), at, QTimeZone("Asia/Seoul"));
+    Clock::setNowForTesting([now] { return now; });
+    Widget w;
+    w.show();
+    action(w, "compactAction")->trigger();
+    QCOMPARE(label(w, "compactClockLabel")->text(), veldeTime);
+    QCOMPARE(label(w, "compactNextLabel")->text(), next);
+    QCOMPARE(w.findChild<QSystemTrayIcon *>("trayIcon")->toolTip(),
+             QStringLiteral("Orvane 타이머\n") + next);
+}
+
+void TrayTest::compactBarIsOneFittedLine()
+{
+    writeIni("[global]\nweatherShow=false\n");
+    Widget w;
+    w.show();
+    w.refresh();
+    const QSize full = w.size();
+    const QList<QLabel *> rows = {label(w, "veldeTimeLabel"), label(w, "moongateLabel"),
+                                  label(w, "dorrikNext2Label"), label(w, "creditLabel")};
+    QAction *compact = action(w, "compactAction");
+
+    compact->trigger();
+    QVERIFY(compact->isChecked());
+    QLabel *next = label(w, "compactNextLabel");
+    QVERIFY(next->isVisible());
+    for (QLabel *row : rows)
+        QVERIFY2(!row->isVisible(), qPrintable(row->objectName()));
+    QVERIFY(!w.findChild<QSlider *>("opacitySlider")->isVisible());
+    // The window is the line and its margins: as much room above it as below, and as wide as
+    // its text.
+    QCOMPARE(w.size(), w.layout()->sizeHint());
+    QCOMPARE(next->geometry().top(), w.height() - 1 - next->geometry().bottom());
+    QVERIFY(w.height() < 2 * next->height() + 2 * next->y());
+    QVERIFY(w.width() < full.width() + next->sizeHint().width());
+    QVERIFY(w.height() < full.height());
+
+    compact->trigger();
+    QVERIFY(!compact->isChecked());
+    QVERIFY(!next->isVisible());
+    for (QLabel *row : rows)
+        QVERIFY2(row->isVisible(), qPrintable(row->objectName()));
+    QCOMPARE(w.size(), full);
+}
+
+void TrayTest::compactBarIsRemembered()
+{
+    {
+        Widget w;
+        w.show();
+        action(w, "compactAction")->trigger();
+    }
+    {
+        Widget again;
+        QVERIFY(action(again, "compactAction")->isChecked());
+        QVERIFY(!label(again, "veldeTimeLabel")->isVisibleTo(&again));
+        QVERIFY(label(again, "compactNextLabel")->isVisibleTo(&again));
+        again.show();
+        action(again, "compactAction")->trigger();
+        auto settings = std::make_unique<QSettings>(iniPath(), QSettings::IniFormat);
+        QCOMPARE(settings->value("window/compact").toBool(), false);
+    }
+    Widget full;
+    QVERIFY(!action(full, "compactAction")->isChecked());
+    QVERIFY(label(full, "veldeTimeLabel")->isVisibleTo(&full));
+    QVERIFY(!label(full, "compactNextLabel")->isVisibleTo(&full));
 }
 
 void TrayTest::closeQuestion_data()

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 HotkeySettingsWindow::HotkeySettingsWindow(GlobalHotkeys *hotkeys, QWidget *parent)
@@ -20,23 +21,30 @@ HotkeySettingsWindow::HotkeySettingsWindow(GlobalHotkeys *hotkeys, QWidget *pare
         Row &row = rows[int(action)];
         row.edit = new QKeySequenceEdit(group);
         row.edit->setObjectName(QStringLiteral("hotkeyEdit_") + key);
-        row.edit->setClearButtonEnabled(true);
         row.edit->setAccessibleName(actionText(action));
+        auto *clear = new QToolButton(group);
+        clear->setObjectName(QStringLiteral("hotkeyClear_") + key);
+        clear->setText(tr("지우기"));
+        clear->setAccessibleName(tr("%1 단축키 지우기").arg(actionText(action)));
         row.state = new QLabel(group);
         row.state->setObjectName(QStringLiteral("hotkeyState_") + key);
         auto *line = new QHBoxLayout;
         line->addWidget(row.edit, 1);
+        line->addWidget(clear);
         line->addWidget(row.state);
         form->addRow(actionText(action), line);
 
+        // A box left empty (only Ctrl or Alt pressed, or a combination the desktop kept for
+        // itself) is no choice: the box shows the combination again. Only the button clears.
         connect(row.edit, &QKeySequenceEdit::editingFinished, this,
-                [this, action, edit = row.edit] { choose(action, edit->keySequence()); });
-        // The clear button empties the box without finishing an edit.
-        connect(row.edit, &QKeySequenceEdit::keySequenceChanged, this,
-                [this, action](const QKeySequence &sequence) {
-                    if (sequence.isEmpty())
-                        choose(action, sequence);
+                [this, action, edit = row.edit] {
+                    if (edit->keySequence().isEmpty())
+                        showState(action);
+                    else
+                        choose(action, edit->keySequence());
                 });
+        connect(clear, &QToolButton::clicked, this,
+                [this, action] { choose(action, QKeySequence()); });
         showState(action);
     }
     connect(hotkeys, &GlobalHotkeys::stateChanged, this, &HotkeySettingsWindow::showState);
@@ -51,6 +59,13 @@ HotkeySettingsWindow::HotkeySettingsWindow(GlobalHotkeys *hotkeys, QWidget *pare
                       : tr("이 데스크톱에서는 단축키를 쓸 수 없습니다."));
     layout->addWidget(note);
     group->setEnabled(hotkeys->available());
+}
+
+HotkeySettingsWindow::~HotkeySettingsWindow()
+{
+    // A box losing the focus as the window goes finishes its edit: nothing is to answer it.
+    for (const Row &row : rows)
+        row.edit->disconnect(this);
 }
 
 void HotkeySettingsWindow::choose(HotkeyAction action, const QKeySequence &sequence)

@@ -9,14 +9,15 @@
 class QKeySequenceEdit;
 class QLabel;
 
-// "단축키": the four desktop-wide key combinations, each set or cleared by pressing it, with
-// what became of it beside it (in use, held by another program, ...). The hotkeys own the
-// combinations; the window only asks them and shows their answer.
+// "단축키": the four desktop-wide key combinations, each set by pressing it or cleared by its
+// button, with what became of it beside it (in use, held by another program, ...). The hotkeys own
+// the combinations; the window only asks them and shows their answer.
 class HotkeySettingsWindow : public QWidget
 {
     Q_OBJECT
   public:
     explicit HotkeySettingsWindow(GlobalHotkeys *hotkeys, QWidget *parent = nullptr);
+    ~HotkeySettingsWindow() override;
 
     // What the window says of a combination's state: "다른 프로그램이 이미 쓰고 있습니다" ...
     static QString stateText(GlobalHotkeys::State state);

@@ -108,7 +108,7 @@ void NoticeCenter::tick(const QDateTime &realTime, const QDateTime &systemNow, i
     const qint64 second = nowMs / 1000;
     if (second != toolTipSecond) {
         toolTipSecond = second;
-        refreshToolTip(moment, data);
+        refreshNextNotice(moment, data);
     }
 }
 
@@ -217,6 +217,19 @@ void NoticeCenter::sound(const QString &spoken)
         output->speak(spoken, current.voiceVolume);
 }
 
+void NoticeCenter::speakNext()
+{
+    const QString text = trayIcon ? trayIcon->toolTip() : QString();
+    if (text.isEmpty())
+        return;
+    if (current.voice) {
+        output->speak(text, current.voiceVolume);
+        return;
+    }
+    if (popup)
+        popup->showAlert(text);
+}
+
 void NoticeCenter::prepareSound()
 {
     NoticeOutputThread::Parts parts;
@@ -248,10 +261,8 @@ void NoticeCenter::soundGaveUp(int parts)
         MessageBoxes::notify(request);
 }
 
-void NoticeCenter::refreshToolTip(const NoticeMoment &moment, const NoticeData &data)
+void NoticeCenter::refreshNextNotice(const NoticeMoment &moment, const NoticeData &data)
 {
-    if (!trayIcon)
-        return;
     const qint64 now = epochSecond(moment.realTime);
     const qint64 weatherOffset = now - moment.weatherNow.toSecsSinceEpoch();
     const qint64 veldePhase =
@@ -268,27 +279,30 @@ void NoticeCenter::refreshToolTip(const NoticeMoment &moment, const NoticeData &
         next.jobIndex = data.jobIndex;
         // Look again in a minute if nothing at all is coming.
         next.dueEpoch = now + 60;
-        for (const Notice &n : noticesWithin(moment, data, current, 1, kNextNoticeHorizon)) {
-            // The second half of a notice given now is no news.
-            if (wasGiven(n))
-                continue;
-            next.text = n.text;
-            next.dueEpoch = now + n.secondsAway;
-            break;
+        const std::optional<Notice> found =
+            nextNotice(moment, data, current, [this](const Notice &n) { return wasGiven(n); });
+        if (found) {
+            next.text = found->text;
+            next.dueEpoch = now + found->secondsAway;
         }
     }
-    QString text = QCoreApplication::translate("NoticeCenter", "Orvane 타이머");
+    nextLine.clear();
     if (!next.text.isEmpty()) {
-        text = QCoreApplication::translate("NoticeCenter", "Orvane 타이머\n다음 알림 (%1 후): %2")
-                   .arg(formatBase60(quint32(next.dueEpoch - now)), next.text);
+        nextLine = QCoreApplication::translate("NoticeCenter", "다음 알림 (%1 후): %2")
+                       .arg(formatBase60(quint32(next.dueEpoch - now)), next.text);
     }
+    if (!trayIcon)
+        return;
+    QString text = QCoreApplication::translate("NoticeCenter", "Orvane 타이머");
+    if (!nextLine.isEmpty())
+        text += QLatin1Char('\n') + nextLine;
     if (trayIcon->toolTip() != text)
         trayIcon->setToolTip(text);
 }
 
 void NoticeCenter::forgetNextNotice()
 {
-    // The tooltip follows at the next tick.
+    // The tooltip and the compact bar follow at the next tick.
     toolTipSecond = -1;
     next = NextNotice();
     dueNow = DueNow();

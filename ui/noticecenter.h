@@ -56,7 +56,15 @@ class NoticeCenter : public QObject
     // player alone.
     void setRemoteChoices(const RemoteChoices &choices);
 
+    // The next notice coming at the last tick, with its countdown: "다음 알림 (01:35 후):
+    // 변신시간 30분 전입니다."; empty before the first tick or when none comes. The tray's
+    // tooltip says the same below the program's name.
+    QString nextNoticeLine() const { return nextLine; }
+
     void showSettingsWindow();
+    // The next coming notice, as the tray's tooltip says it: read aloud where the voice is on,
+    // else shown in the pop-up.
+    void speakNext();
     NoticeSettingsWindow *settingsWindow() const { return window; }
 
     // Tests script the weather instead of asking the model.
@@ -88,7 +96,9 @@ class NoticeCenter : public QObject
     void prepareSound();
     void soundGaveUp(int parts);
     void forgetNextNotice();
-    void refreshToolTip(const NoticeMoment &moment, const NoticeData &data);
+    // Looks up the next notice when the one known has come or may have moved, and says it in
+    // the tray's tooltip.
+    void refreshNextNotice(const NoticeMoment &moment, const NoticeData &data);
     void playTest();
     void settingsChanged(const QString &group);
     void startRemoteDelivery();
@@ -139,5 +149,6 @@ class NoticeCenter : public QObject
         qint64 veldePhase = 0;
         int jobIndex = -1;
     } next;
+    QString nextLine;
     NoticeSettingsWindow *window = nullptr;
 };

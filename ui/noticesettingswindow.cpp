@@ -20,6 +20,15 @@ namespace
 
 constexpr int kRegionColumns = 4;
 
+// Beside every lead box: the player's leads count real minutes, unlike the timer's own
+// "30분 전", which counts Velde minutes.
+QLabel *realMinutesLabel(const QByteArray &name)
+{
+    auto *label = new QLabel(QCoreApplication::translate("NoticeSettingsWindow", "(현실 시간)"));
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
 template <typename T> T *named(T *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
@@ -146,16 +155,25 @@ QGroupBox *NoticeSettingsWindow::buildExtraGroup()
                                 kMaxLeadMinutes));
 
     auto *grid = new QGridLayout(group);
+    const QList<LeadNoticeRow> &notices = leadNoticeRows();
     int row = 0;
-    for (const LeadRow &lead : std::as_const(leadRows)) {
-        grid->addWidget(lead.check, row, 0);
-        grid->addWidget(lead.minutes, row, 1);
-        ++row;
+    for (; row < leadRows.size(); ++row) {
+        grid->addWidget(leadRows[row].check, row, 0);
+        grid->addWidget(leadRows[row].minutes, row, 1);
+        grid->addWidget(realMinutesLabel(QByteArray(notices[row].name) + "RealMinutes"), row, 2);
     }
     auto *hint = new QLabel(QCoreApplication::translate(
         "NoticeSettingsWindow", "아르바이트는 타이머 창에서 고른 것을 알립니다."));
     hint->setObjectName(QStringLiteral("jobLeadHint"));
-    grid->addWidget(hint, row, 0, 1, 2);
+    grid->addWidget(hint, row, 0, 1, 3);
+    ++row;
+    auto *minutesHint = new QLabel(QCoreApplication::translate(
+        "NoticeSettingsWindow",
+        "추가 알림의 분은 현실 시간입니다. 늘 나오는 \"변신시간 30분 전\"과 "
+        "\"10분 전\" 알림의 분은 Velde 시간입니다(Velde 1분은 현실 1.5초)."));
+    minutesHint->setObjectName(QStringLiteral("leadMinutesHint"));
+    minutesHint->setWordWrap(true);
+    grid->addWidget(minutesHint, row, 0, 1, 3);
     grid->setColumnStretch(0, 1);
     return group;
 }
@@ -199,6 +217,7 @@ QGroupBox *NoticeSettingsWindow::buildWeatherGroup(const QStringList &regionName
     kinds->addStretch();
     kinds->addWidget(new QLabel(QCoreApplication::translate("NoticeSettingsWindow", "시작")));
     kinds->addWidget(weatherLead);
+    kinds->addWidget(realMinutesLabel("weatherLeadRealMinutes"));
     connect(weatherLead, &QSpinBox::valueChanged, this, &NoticeSettingsWindow::changed);
     layout->addLayout(kinds);
     return group;

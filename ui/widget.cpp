@@ -55,6 +55,9 @@ const int kRowSpacing = 10;
 const int kWideSpacing = 15; // between the parts of a one-line row
 const int kTightSpacing = 2; // between the lines of a stacked row
 const int kCloseIconPadding = 5;
+// The compact bar's margins: a thin band, its text still clear of the background's rounded rim.
+const int kCompactMarginX = 12;
+const int kCompactMarginY = 8;
 const int kMinimumOpacity = 20; // percent: the slider never lets the window vanish
 const int kFullOpacity = 100;
 // Below this size the nine-slice corners of the background would overlap.
@@ -76,6 +79,7 @@ enum GridRow : int {
     QuillaRow,
     CreditRow,
     ControlRow,
+    CompactRow, // shown alone, in place of all the others
 };
 
 enum GridColumn : int { CaptionColumn, ValueColumn, CloseColumn };
@@ -97,13 +101,18 @@ QLabel *caption(const QString &text)
 
 } // namespace
 
-Widget::Widget(GameData *data)
+Widget::Widget(GameData *data, SettingsStore *store)
 {
     gameData = data ? data : new GameData(this);
     vitrel = new Vitrel;
+    setWindowIcon(QIcon(vitrel->GetAppIconPixmap(this)));
+    // Every other window of the program (pop-up, weather, planner, settings, the update notes
+    // and every message box, also those of a failed start below) shows it too.
+    QApplication::setWindowIcon(windowIcon());
     loadClimates();
     regionWeather = new RegionWeather(gameData, {}, this);
-    settings = new SettingsStore(settingsFilePath(), earlierSettingsFilePath(), this);
+    settings =
+        store ? store : new SettingsStore(settingsFilePath(), earlierSettingsFilePath(), this);
     // A child, so that tests can wait for its answer.
     httpInformation = new HttpInformation(UpdateEndpoint::url(), this);
 
@@ -143,9 +152,6 @@ Widget::Widget(GameData *data)
     mainGrid->setSizeConstraint(QLayout::SetFixedSize);
     mainGrid->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
 
-    setWindowIcon(QIcon(vitrel->GetAppIconPixmap(this)));
-    // Every other window of the program (pop-up, weather, settings, boxes) shows it too.
-    QApplication::setWindowIcon(windowIcon());
     setWindowTitle(QStringLiteral("Orvane 타이머 v%1").arg(QStringLiteral(ORVANE_VERSION)));
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -178,7 +184,8 @@ Widget::~Widget()
     delete plannerWindow; // keeps its size and tab in the settings saved next
     saveSettings();
     delete vitrel;
-    delete settings;
+    if (settings->parent() == this)
+        delete settings;
     delete httpInformation;
     // Top-level windows without parent: they must not outlive the window that drives them.
     delete alertPopup;
@@ -246,6 +253,8 @@ void Widget::buildRows()
     quillaRowLayout->setSpacing(kTightSpacing);
     controlRowLayout = new QHBoxLayout;
     controlRowLayout->setSpacing(kWideSpacing);
+    compactRowLayout = new QHBoxLayout;
+    compactRowLayout->setSpacing(kWideSpacing);
 
     mainGrid->addWidget(caption(QStringLiteral("Velde시간:")), ClockRow, CaptionColumn,
                         Qt::AlignTop);
@@ -270,6 +279,7 @@ void Widget::buildRows()
     mainGrid->addLayout(quillaRowLayout, QuillaRow, ValueColumn, 1, kToEnd, Qt::AlignTop);
     mainGrid->addWidget(credit, CreditRow, CaptionColumn, 1, kToEnd, Qt::AlignTop);
     mainGrid->addLayout(controlRowLayout, ControlRow, CaptionColumn, 1, kToEnd, Qt::AlignTop);
+    mainGrid->addLayout(compactRowLayout, CompactRow, CaptionColumn, 1, kToEnd, Qt::AlignVCenter);
 
     closeToolButton = new QToolButton;
     closeToolButton->setObjectName(QStringLiteral("closeToolButton"));
@@ -350,6 +360,20 @@ void Widget::buildValueWidgets()
         new QLabel(QStringLiteral("Velde시각 09:00 ~ 11:00, 15:00 ~ 17:00, 19:00 ~ 21:00")));
     quillaRowLayout->addWidget(new QLabel(QStringLiteral("위치: 은모래항 등대 아래 찻집")));
     quillaRowLayout->addStretch();
+
+    compactClockLabel = valueLabel(QStringLiteral("Velde시간"));
+    compactClockLabel->setObjectName(QStringLiteral("compactClockLabel"));
+    compactNextLabel = valueLabel(QStringLiteral("다음 알림"));
+    compactNextLabel->setObjectName(QStringLiteral("compactNextLabel"));
+    auto *compactCaption = caption(QStringLiteral("Velde시간:"));
+    compactRowLayout->addWidget(compactCaption);
+    compactRowLayout->addWidget(compactClockLabel);
+    compactRowLayout->addWidget(compactNextLabel);
+    // Hidden until the player asks for the bar.
+    for (QWidget *part :
+         {static_cast<QWidget *>(compactCaption), static_cast<QWidget *>(compactClockLabel),
+          static_cast<QWidget *>(compactNextLabel)})
+        part->setVisible(false);
 }
 
 void Widget::buildControls()
@@ -388,11 +412,14 @@ void Widget::refresh()
     updateWeekdayEffects();
     updateDorrik();
     updateAlerts();
+    updateCompactBar();
 
     // Texts that grew or shrank show in the same tick; an unchanged size costs no resize and no
     // new background, and an untouched layout answers from its cache.
     // The word-wrapped credit line makes the height depend on the width: the window takes the
     // hinted width and the height the grid needs at that width.
+    // The fixed-size grid may resize the window itself as it is activated.
+    const QSize before = size();
     mainGrid->activate();
     QSize fit = mainGrid->sizeHint();
     if (const QScreen *screen = this->screen();
@@ -400,10 +427,49 @@ void Widget::refresh()
         fit = fitToScreen(fit);
     if (mainGrid->hasHeightForWidth())
         fit.setHeight(mainGrid->totalHeightForWidth(fit.width()));
-    if (size() != fit) {
+    if (size() != fit)
         resize(fit);
+    if (size() != before) {
         keepOnScreen();
+        // Grown at its first tick from the "loading..." texts, or back from the compact bar, the
+        // window does not reach under the weather window.
+        keepClearOfWeather();
     }
+}
+
+namespace
+{
+void setLayoutShown(QLayout *layout, bool shown)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *widget = item->widget())
+            widget->setVisible(shown);
+        else if (QLayout *inner = item->layout())
+            setLayoutShown(inner, shown);
+    }
+}
+} // namespace
+
+// The same window either way, so the bar keeps the window's opacity, stay-on-top, dragging and
+// click-through; the grid leaves hidden rows out of its size.
+void Widget::showCompactRows(bool compact)
+{
+    for (int i = 0; i < mainGrid->count(); ++i) {
+        QLayoutItem *item = mainGrid->itemAt(i);
+        const bool shown = (item->layout() == compactRowLayout) == compact;
+        if (QWidget *widget = item->widget())
+            widget->setVisible(shown);
+        else if (QLayout *inner = item->layout())
+            setLayoutShown(inner, shown);
+    }
+    // The grid still spaces its one shown row from the hidden ones above it.
+    mainGrid->setVerticalSpacing(compact ? 0 : kRowSpacing);
+    if (compact)
+        mainGrid->setContentsMargins(kCompactMarginX, kCompactMarginY, kCompactMarginX,
+                                     kCompactMarginY);
+    else
+        mainGrid->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
 }
 
 // A window as wide as the screen fits only at its left edge: nothing of it, not the close button
@@ -428,7 +494,8 @@ QSize Widget::fitToScreen(QSize fit)
     const int room = screen()->availableGeometry().width();
     const QList<QLabel *> names = {moongateLabel,    moongateNextLabel,   jobStatusLabel,
                                    weekdayNameLabel, weekdayContentLabel, advancedItemLabel,
-                                   dorrikLabel,      dorrikNextLabel,     dorrikNext2Label};
+                                   dorrikLabel,      dorrikNextLabel,     dorrikNext2Label,
+                                   compactNextLabel};
     // Enough of a name to tell it from others.
     constexpr int kNarrowest = 60;
     for (int round = 0; round < 2 * names.size() && fit.width() > room; ++round) {
@@ -437,7 +504,7 @@ QSize Widget::fitToScreen(QSize fit)
         };
         QWidget *widest = jobCombo;
         for (QLabel *label : names) {
-            if (wanted(label) > wanted(widest))
+            if (label->isVisibleTo(this) && wanted(label) > wanted(widest))
                 widest = label;
         }
         if (wanted(widest) <= kNarrowest)
@@ -516,6 +583,16 @@ void Widget::updateDorrik()
 void Widget::updateAlerts()
 {
     noticeCenter->tick(realTime, Clock::now(), jobCombo->currentIndex());
+}
+
+void Widget::updateCompactBar()
+{
+    // Written only while shown: the full window's ticks cost nothing more.
+    if (!compactAction->isChecked())
+        return;
+    setSteadyText(compactClockLabel, veldeClockText(gameSeconds));
+    // The tray's tooltip names the same notice with the same countdown.
+    setSteadyText(compactNextLabel, noticeCenter->nextNoticeLine());
 }
 
 void Widget::mousePressEvent(QMouseEvent *event)

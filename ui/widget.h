@@ -34,15 +34,15 @@ class RegionWeather;
 class Vitrel;
 class WeatherWidget;
 
-// The timer window: row by row what the player plans around, refreshed every 500 ms; owns
-// every other object of the program.
+// The timer window: row by row what the player plans around, refreshed every 500 ms, with its
+// tray icon and menu. The application owns the run's data and the settings.
 class Widget : public QWidget
 {
     Q_OBJECT
   public:
-    // Shows `data` (the run's data, which must outlive the window), or data of its own when none
-    // is given.
-    explicit Widget(GameData *data = nullptr);
+    // Shows `data` (the run's data) and keeps its choices in `settings`, both owned by the
+    // application and outliving the window; a window built alone (in a test) makes its own.
+    explicit Widget(GameData *data = nullptr, SettingsStore *settings = nullptr);
     ~Widget() override;
 
     // False once a start-up check failed; main then ends without showing anything.
@@ -54,6 +54,21 @@ class Widget : public QWidget
     // Moves the shown window beside the shown weather window where the two would overlap.
     void keepClearOfWeather();
 
+    // Items the application adds to the tray menu, above the separator before its exit item.
+    void addTrayAction(QAction *action);
+    void addTrayMenu(QMenu *menu);
+    QSystemTrayIcon *systemTrayIcon() const { return trayIcon; }
+
+    // What the tray's items do, for the desktop-wide key combinations too.
+    void toggleShown();
+    bool isClickThrough() const;
+    // `tellInPopup`: said in the notice pop-up, for a player who cannot click the window.
+    void setClickThrough(bool on, bool tellInPopup = false);
+    void showPlanner();
+    // The next coming event, as the tray's tooltip says it, read aloud (or shown when the
+    // voice is off).
+    void speakNextEvent();
+
   private Q_SLOTS:
     void showTimer();
     void closeTimer();
@@ -64,7 +79,7 @@ class Widget : public QWidget
     void changeOpacity(int opacity);
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     void receivedDone(bool value);
-    void showPlanner();
+    void toggleCompact();
 
   protected:
     void timerEvent(QTimerEvent *event) override;
@@ -76,6 +91,8 @@ class Widget : public QWidget
 
   private:
     QSize fitToScreen(QSize fit);
+    // Shows the one line of the compact bar, or every row of the full window.
+    void showCompactRows(bool compact);
     void keepOnScreen();
     void checkWeatherData();
     void loadSequence();
@@ -104,6 +121,7 @@ class Widget : public QWidget
     void updateWeekdayEffects();
     void updateDorrik();
     void updateAlerts();
+    void updateCompactBar();
 
     QLabel *valueLabel(const QString &caption);
 
@@ -132,6 +150,10 @@ class Widget : public QWidget
     QVBoxLayout *dorrikRowLayout = nullptr;
     QVBoxLayout *quillaRowLayout = nullptr;
     QHBoxLayout *controlRowLayout = nullptr;
+    // The compact bar: the Velde clock and the next notice, in place of every other row.
+    QHBoxLayout *compactRowLayout = nullptr;
+    QLabel *compactClockLabel = nullptr;
+    QLabel *compactNextLabel = nullptr;
     QMenu *trayMenu = nullptr;
     QAction *showTimerAction = nullptr;
     QAction *transparentAction = nullptr;
@@ -139,6 +161,7 @@ class Widget : public QWidget
     QAction *alignLeftAction = nullptr;
     QAction *alignRightAction = nullptr;
     QAction *exitAction = nullptr;
+    QAction *compactAction = nullptr;
     QSystemTrayIcon *trayIcon = nullptr;
     QActionGroup *alignGroup = nullptr;
     QGridLayout *mainGrid = nullptr;
@@ -150,7 +173,8 @@ class Widget : public QWidget
     QDateTime realTime;
     quint32 gameSeconds = 0;
     QPoint pressPos;
-    // A child, so that tests can find it; written by the destructor, then deleted.
+    // The application's, or a child of a window built alone, so that tests can find it;
+    // written by the destructor.
     SettingsStore *settings = nullptr;
     // The run's data and the weather models made from it; read afresh on every tick.
     GameData *gameData = nullptr;

@@ -43,22 +43,33 @@ void Widget::restoreWindowPlace()
         topmostCheck->setChecked(true);
         toggleTopmost();
     }
-    // Without a stored place the window manager chooses one, as on the very first run.
-    if (!settings->contains(WindowKeys::x) || !settings->contains(WindowKeys::y))
-        return;
-    const QPoint stored(settings->value(WindowKeys::x), settings->value(WindowKeys::y));
+    if (settings->value(WindowKeys::compact)) {
+        compactAction->setChecked(true);
+        showCompactRows(true);
+    }
+
     // The window has not its final size yet; the grid's wish is close enough to keep it on a
-    // screen.
+    // screen. Its first tick keeps it clear of the weather window at its real size.
     const QSize size = mainGrid->sizeHint();
-    const QPoint place = visiblePosition(stored, size, availableAreas());
-    if (place != stored)
-        qCInfo(lcSettings) << "the stored window place" << stored
-                           << "lies off the screens there are now - moved to" << place;
+    QPoint place;
+    if (settings->contains(WindowKeys::x) && settings->contains(WindowKeys::y)) {
+        const QPoint stored(settings->value(WindowKeys::x), settings->value(WindowKeys::y));
+        place = visiblePosition(stored, size, availableAreas());
+        if (place != stored)
+            qCInfo(lcSettings) << "the stored window place" << stored
+                               << "lies off the screens there are now - moved to" << place;
+    } else if (const QScreen *primary = QGuiApplication::primaryScreen()) {
+        // The first run: the middle of the main screen.
+        place = centredIn(primary->availableGeometry(), size);
+    }
     QRect weather;
     if (weatherWindow->isVisible())
         weather = weatherWindow->frameGeometry();
     const QScreen *screen = QGuiApplication::screenAt(place);
     const QRect area = screen ? screen->availableGeometry() : QRect();
+    // Sized and placed before it is first shown, so the window manager takes this place as it
+    // stands and places nothing itself: a move after showing would race its placement.
+    resize(size);
     move(clearOfWeather(area, QRect(place, size), weather));
 }
 

@@ -4,7 +4,10 @@
 
 #include "components/httpinformation.h"
 #include "components/vitrel.h"
+#include "data/settingsfile.h"
+#include "data/settingsstore.h"
 #include "engine/clock.h"
+#include "ui/alertwidget.h"
 #include "ui/messageboxes.h"
 #include "ui/noticecenter.h"
 #include "ui/plannerwindow.h"
@@ -51,6 +54,8 @@ void Widget::buildTray()
     alignLeftAction = namedAction(QStringLiteral("왼쪽 정렬"), "alignLeftAction", this);
     alignRightAction = namedAction(QStringLiteral("오른쪽 정렬"), "alignRightAction", this);
     exitAction = namedAction(QStringLiteral("종료(&X)"), "exitAction", this);
+    compactAction = namedAction(QStringLiteral("작게 보기"), "compactAction", this);
+    compactAction->setCheckable(true);
 
     transparentAction->setCheckable(true);
     weatherShowAction->setCheckable(true);
@@ -64,11 +69,13 @@ void Widget::buildTray()
     connect(alignLeftAction, &QAction::triggered, this, &Widget::toggleWeatherAlign);
     connect(alignRightAction, &QAction::triggered, this, &Widget::toggleWeatherAlign);
     connect(exitAction, &QAction::triggered, this, &Widget::closeTimer);
+    connect(compactAction, &QAction::triggered, this, &Widget::toggleCompact);
 
     trayMenu = new QMenu(this);
     trayMenu->setObjectName(QStringLiteral("trayMenu"));
     trayMenu->addAction(showTimerAction);
     trayMenu->addAction(transparentAction);
+    trayMenu->addAction(compactAction);
     QMenu *weatherMenu = trayMenu->addMenu(QStringLiteral("날씨 윈도우"));
     weatherMenu->setObjectName(QStringLiteral("weatherMenu"));
     trayMenu->addAction(QStringLiteral("일정표(&P)"), this, &Widget::showPlanner)
@@ -101,6 +108,56 @@ void Widget::buildTray()
     connect(trayIcon, &QSystemTrayIcon::activated, this, &Widget::trayActivated);
 }
 
+void Widget::addTrayAction(QAction *action)
+{
+    // Above the separator that keeps the exit item apart.
+    const QList<QAction *> items = trayMenu->actions();
+    const qsizetype exitAt = items.indexOf(exitAction);
+    QAction *before =
+        exitAt > 0 && items.at(exitAt - 1)->isSeparator() ? items.at(exitAt - 1) : exitAction;
+    trayMenu->insertAction(before, action);
+}
+
+void Widget::addTrayMenu(QMenu *menu)
+{
+    addTrayAction(menu->menuAction());
+}
+
+void Widget::toggleShown()
+{
+    if (isVisible())
+        hide();
+    else
+        showTimer();
+}
+
+bool Widget::isClickThrough() const
+{
+    return transparentAction->isChecked();
+}
+
+void Widget::setClickThrough(bool on, bool tellInPopup)
+{
+    transparentAction->setChecked(on);
+    if (!tellInPopup) {
+        toggleTransparent();
+        return;
+    }
+    // From a key combination the player may be inside a full-screen game: the pop-up says it
+    // where a box would take the focus, and without it nothing would say the window is clickable
+    // again.
+    show();
+    transparentNoticePending = false;
+    vitrel->SetTransparent(this, topmostCheck->isChecked(), on);
+    alertPopup->showAlert(on ? tr("투명 윈도우를 켰습니다. 마우스 동작이 창을 지나갑니다.")
+                             : tr("투명 윈도우를 껐습니다. 창을 다시 클릭할 수 있습니다."));
+}
+
+void Widget::speakNextEvent()
+{
+    noticeCenter->speakNext();
+}
+
 void Widget::showTimer()
 {
     show();
@@ -125,6 +182,16 @@ void Widget::toggleTransparent()
         transparentNoticePending = false;
     }
     vitrel->SetTransparent(this, topmostCheck->isChecked(), transparentAction->isChecked());
+}
+
+void Widget::toggleCompact()
+{
+    const bool compact = compactAction->isChecked();
+    settings->setValue(WindowKeys::compact, compact);
+    showCompactRows(compact);
+    // Chosen from the tray, the bar shows at once, current and fitted to its line.
+    show();
+    refresh();
 }
 
 void Widget::toggleWeatherShow()
