@@ -409,6 +409,14 @@ Exit codes: 0 success, 1 data file error (also when opening the window),
         <source>다음 일정 알려 주기</source>
         <translation>Say the next event</translation>
     </message>
+    <message>
+        <source>지우기</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>%1 단축키 지우기</source>
+        <translation>Clear the %1 hotkey</translation>
+    </message>
 </context>
 <context>
     <name>Jobs</name>
@@ -448,10 +456,8 @@ Exit codes: 0 success, 1 data file error (also when opening the window),
         <translation>This is how notices will sound.</translation>
     </message>
     <message>
-        <source>Orvane 타이머
-다음 알림 (%1 후): %2</source>
-        <translation>Orvane Timer
-Next notice (in %1): %2</translation>
+        <source>다음 알림 (%1 후): %2</source>
+        <translation>Next notice (in %1): %2</translation>
     </message>
 </context>
 <context>
@@ -608,44 +614,24 @@ Next notice (in %1): %2</translation>
         <source>%1 몇 분 전</source>
         <translation>%1, minutes before</translation>
     </message>
+    <message>
+        <source>(현실 시간)</source>
+        <translation>(real time)</translation>
+    </message>
+    <message>
+        <source>추가 알림의 분은 현실 시간입니다. 늘 나오는 &quot;변신시간 30분 전&quot;과 &quot;10분 전&quot; 알림의 분은 Velde 시간입니다(Velde 1분은 현실 1.5초).</source>
+        <translation>The minutes of these notices are real minutes. The minutes of the standard &quot;Transformation in 30 minutes&quot; and &quot;in 10 minutes&quot; notices are Velde minutes (one Velde minute is 1.5 real seconds).</translation>
+    </message>
 </context>
 <context>
     <name>Notices</name>
-    <message numerus="yes">
-        <source>%1 아르바이트 시작 %n분 전입니다.</source>
-        <translation>
-            <numerusform>%1 starts in %n minute.</numerusform>
-            <numerusform>%1 starts in %n minutes.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>문게이트 열림 %n분 전입니다 (%1).</source>
-        <translation>
-            <numerusform>Moongate opens in %n minute (%1).</numerusform>
-            <numerusform>Moongate opens in %n minutes (%1).</numerusform>
-        </translation>
-    </message>
     <message>
         <source>문게이트가 열립니다 (%1).</source>
         <translation>The moongate opens (%1).</translation>
     </message>
-    <message numerus="yes">
-        <source>문게이트 닫힘 %n분 전입니다 (%1).</source>
-        <translation>
-            <numerusform>Moongate closes in %n minute (%1).</numerusform>
-            <numerusform>Moongate closes in %n minutes (%1).</numerusform>
-        </translation>
-    </message>
     <message>
         <source>문게이트가 닫힙니다 (%1).</source>
         <translation>The moongate closes (%1).</translation>
-    </message>
-    <message numerus="yes">
-        <source>Dorrik 이동 %n분 전입니다 (%1 → %2).</source>
-        <translation>
-            <numerusform>Dorrik moves in %n minute (%1 → %2).</numerusform>
-            <numerusform>Dorrik moves in %n minutes (%1 → %2).</numerusform>
-        </translation>
     </message>
     <message>
         <source>Dorrik이 이동합니다 (%1 → %2).</source>
@@ -690,6 +676,34 @@ Next notice (in %1): %2</translation>
     <message>
         <source>%1: %2부터 날씨가 맑아집니다.</source>
         <translation>%1: clearing up from %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 아르바이트 시작 현실 시간 %n분 전입니다.</source>
+        <translation>
+            <numerusform>%1 starts in %n real minute.</numerusform>
+            <numerusform>%1 starts in %n real minutes.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>문게이트 열림 현실 시간 %n분 전입니다 (%1).</source>
+        <translation>
+            <numerusform>Moongate opens in %n real minute (%1).</numerusform>
+            <numerusform>Moongate opens in %n real minutes (%1).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>문게이트 닫힘 현실 시간 %n분 전입니다 (%1).</source>
+        <translation>
+            <numerusform>Moongate closes in %n real minute (%1).</numerusform>
+            <numerusform>Moongate closes in %n real minutes (%1).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Dorrik 이동 현실 시간 %n분 전입니다 (%1 → %2).</source>
+        <translation>
+            <numerusform>Dorrik moves in %n real minute (%1 → %2).</numerusform>
+            <numerusform>Dorrik moves in %n real minutes (%1 → %2).</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1306,6 +1320,25 @@ If you start a new one, two timers may show once that one moves again.</translat
     </message>
 </context>
 <context>
+    <name>TimerApp</name>
+    <message>
+        <source>단축키 설정...</source>
+        <translation>Hotkey settings...</translation>
+    </message>
+    <message>
+        <source>시스템</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Orvane 타이머</source>
+        <translation>Orvane Timer</translation>
+    </message>
+    <message>
+        <source>언어 설정은 다음에 시작할 때부터 적용됩니다.</source>
+        <translation>The language takes effect the next time the timer starts.</translation>
+    </message>
+</context>
+<context>
     <name>UpdateWindow</name>
     <message>
         <source>닫기(&amp;C)</source>
@@ -1317,6 +1350,261 @@ If you start a new one, two timers may show once that one moves again.</translat
     <message>
         <source>지역별 날씨</source>
         <translation>Weather by region</translation>
+    </message>
+</context>
+<context>
+    <name>Widget</name>
+    <message>
+        <source>Orvane 타이머 v%1</source>
+        <translation>Orvane Timer v%1</translation>
+    </message>
+    <message>
+        <source>오류</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>날씨파일[weathercommon.xml]이 없습니다.
+프로그램을 실행 할 수 없습니다.</source>
+        <translation>The weather file [weathercommon.xml] is missing.
+The program cannot run.</translation>
+    </message>
+    <message>
+        <source>이 프로그램은 팬 사이트 &apos;벨데 여행자 수첩&apos;(velde-notes.example)의 정보를 바탕으로 만들었습니다.</source>
+        <translation>This program is built on information from the fan site &apos;Velde Traveller&apos;s Notebook&apos; (velde-notes.example).</translation>
+    </message>
+    <message>
+        <source>Velde시간:</source>
+        <translation>Velde time:</translation>
+    </message>
+    <message>
+        <source>문게이트:</source>
+        <translation>Moongate:</translation>
+    </message>
+    <message>
+        <source>아르바이트:</source>
+        <translation>Part-time job:</translation>
+    </message>
+    <message>
+        <source>날씨:</source>
+        <translation>Weather:</translation>
+    </message>
+    <message>
+        <source>요일효과:</source>
+        <translation>Weekday effect:</translation>
+    </message>
+    <message>
+        <source>어드밴스드 아이템:</source>
+        <translation>Advanced item:</translation>
+    </message>
+    <message>
+        <source>닫기</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Velde시간</source>
+        <translation>Velde time</translation>
+    </message>
+    <message>
+        <source>현실시간</source>
+        <translation>Real time</translation>
+    </message>
+    <message>
+        <source>문게이트</source>
+        <translation>Moongate</translation>
+    </message>
+    <message>
+        <source>다음 문게이트</source>
+        <translation>Next moongates</translation>
+    </message>
+    <message>
+        <source>아르바이트</source>
+        <translation>Part-time job</translation>
+    </message>
+    <message>
+        <source>날씨</source>
+        <translation>Weather</translation>
+    </message>
+    <message>
+        <source>요일효과</source>
+        <translation>Weekday effect</translation>
+    </message>
+    <message>
+        <source>요일효과 내용</source>
+        <translation>Weekday effect details</translation>
+    </message>
+    <message>
+        <source>어드밴스드 아이템</source>
+        <translation>Advanced item</translation>
+    </message>
+    <message>
+        <source>Dorrik 다음 위치</source>
+        <translation>Dorrik&apos;s next place</translation>
+    </message>
+    <message>
+        <source>Dorrik 그다음 위치</source>
+        <translation>Dorrik&apos;s place after that</translation>
+    </message>
+    <message>
+        <source>아르바이트 선택</source>
+        <translation>Choose a part-time job</translation>
+    </message>
+    <message>
+        <source>날씨 지역 선택</source>
+        <translation>Choose a weather region</translation>
+    </message>
+    <message>
+        <source>현실시간:</source>
+        <translation>Real time:</translation>
+    </message>
+    <message>
+        <source>Velde시각 09:00 ~ 11:00, 15:00 ~ 17:00, 19:00 ~ 21:00</source>
+        <translation>Velde 09:00-11:00, 15:00-17:00, 19:00-21:00</translation>
+    </message>
+    <message>
+        <source>위치: %1</source>
+        <translation>At: %1</translation>
+    </message>
+    <message>
+        <source>다음 알림</source>
+        <translation>Next notice</translation>
+    </message>
+    <message>
+        <source>항상 위</source>
+        <translation>Always on top</translation>
+    </message>
+    <message>
+        <source>창 불투명도</source>
+        <translation>Window opacity</translation>
+    </message>
+    <message>
+        <source>날씨파일[weathercommon.xml]에 오류가 있습니다.
+오류 앞까지 읽은 내용과 기본 날씨로 시작합니다.</source>
+        <translation>The weather file [weathercommon.xml] has an error.
+Starting with what was read before the error and the default weather.</translation>
+    </message>
+    <message>
+        <source>데이터를 다시 읽었습니다.</source>
+        <translation>Data reloaded.</translation>
+    </message>
+    <message>
+        <source>Sequence.lua와 weathercommon.xml의 내용을 씁니다.</source>
+        <translation>Now using Sequence.lua and weathercommon.xml as they are.</translation>
+    </message>
+    <message>
+        <source>설정파일[Sequence.lua]을 다시 읽지 못했습니다.
+고칠 때까지 이전 일정을 그대로 씁니다.</source>
+        <translation>The settings file [Sequence.lua] could not be reloaded.
+The previous schedule stays in use until it is fixed.</translation>
+    </message>
+    <message>
+        <source>Sequence.lua를 다시 읽었습니다.</source>
+        <translation>Sequence.lua reloaded.</translation>
+    </message>
+    <message>
+        <source>날씨파일[weathercommon.xml]을 다시 읽지 못했습니다.
+고칠 때까지 이전 날씨를 그대로 씁니다.</source>
+        <translation>The weather file [weathercommon.xml] could not be reloaded.
+The previous weather stays in use until it is fixed.</translation>
+    </message>
+    <message>
+        <source>weathercommon.xml을 다시 읽었습니다.</source>
+        <translation>weathercommon.xml reloaded.</translation>
+    </message>
+    <message>
+        <source>확인</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>타이머 보이기(&amp;S)</source>
+        <translation>&amp;Show timer</translation>
+    </message>
+    <message>
+        <source>투명 윈도우(&amp;T)</source>
+        <translation>Click-&amp;through window</translation>
+    </message>
+    <message>
+        <source>정보 보이기(&amp;W)</source>
+        <translation>Show &amp;information</translation>
+    </message>
+    <message>
+        <source>왼쪽 정렬</source>
+        <translation>Align left</translation>
+    </message>
+    <message>
+        <source>오른쪽 정렬</source>
+        <translation>Align right</translation>
+    </message>
+    <message>
+        <source>종료(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>작게 보기</source>
+        <translation>Compact view</translation>
+    </message>
+    <message>
+        <source>날씨 윈도우</source>
+        <translation>Weather window</translation>
+    </message>
+    <message>
+        <source>일정표(&amp;P)</source>
+        <translation>&amp;Planner</translation>
+    </message>
+    <message>
+        <source>데이터 다시 읽기</source>
+        <translation>Reload data</translation>
+    </message>
+    <message>
+        <source>알림 설정(&amp;N)...</source>
+        <translation>&amp;Notice settings...</translation>
+    </message>
+    <message>
+        <source>투명 윈도우를 켰습니다. 마우스 동작이 창을 지나갑니다.</source>
+        <translation>Click-through is on: the mouse goes through the window.</translation>
+    </message>
+    <message>
+        <source>투명 윈도우를 껐습니다. 창을 다시 클릭할 수 있습니다.</source>
+        <translation>Click-through is off: the window can be clicked again.</translation>
+    </message>
+    <message>
+        <source>마우스 동작을 무시하는 투명 윈도우 모드로 실행합니다.
+트레이 메뉴에서 &apos;투명 윈도우&apos; 항목을 다시 선택 하시면 해제됩니다.</source>
+        <translation>The window now lets the mouse through (click-through mode).
+Choose &apos;Click-through window&apos; in the tray menu again to turn it off.</translation>
+    </message>
+    <message>
+        <source>업데이트 확인</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>프로그램을 종료 하시겠습니까?</source>
+        <translation>Exit the program?</translation>
+    </message>
+    <message>
+        <source>프로그램을 종료 하시겠습니까?
+아니오를 하시면 트레이 아이콘으로 최소화 됩니다.</source>
+        <translation>Exit the program?
+Choose No to minimize it to the tray icon.</translation>
+    </message>
+    <message>
+        <source>Orvane 타이머</source>
+        <translation>Orvane Timer</translation>
+    </message>
+    <message>
+        <source>트레이 아이콘으로 실행 중입니다.
+아이콘을 더블클릭 하여 창을 다시 보일 수 있습니다.
+우클릭 하시면 메뉴 항목이 불러집니다.</source>
+        <translation>Running as a tray icon.
+Double-click the icon to show the window again.
+Right-click it for the menu.</translation>
+    </message>
+    <message>
+        <source>트레이 아이콘으로 실행 중입니다.
+아이콘을 클릭 하여 창을 다시 보일 수 있습니다.
+우클릭 하시면 메뉴 항목이 불러집니다.</source>
+        <translation>Running as a tray icon.
+Click the icon to show the window again.
+Right-click it for the menu.</translation>
     </message>
 </context>
 </TS>
