@@ -142,8 +142,8 @@ void TimerAppTest::trayHoldsTheAddedItemsAboveTheExit()
     auto *menu = app.window().findChild<QMenu *>(QStringLiteral("trayMenu"));
     QVERIFY(menu);
     QCOMPARE(menuTexts(menu),
-             QStringList({"타이머 보이기(&S)", "투명 윈도우(&T)", "날씨 윈도우", "일정표(&P)",
-                          "데이터 다시 읽기", "알림 설정(&N)...", "단축키 설정...",
+             QStringList({"타이머 보이기(&S)", "투명 윈도우(&T)", "작게 보기", "날씨 윈도우",
+                          "일정표(&P)", "데이터 다시 읽기", "알림 설정(&N)...", "단축키 설정...",
                           "언어 / Language", "컴퓨터 시작 시 실행", "---", "종료(&X)"}));
 }
 
