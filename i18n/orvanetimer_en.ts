@@ -885,16 +885,8 @@ Exit codes: 0 success, 1 data file error (also when opening the window),
         <translation>No events in this span.</translation>
     </message>
     <message>
-        <source>%1개 일정, %2부터 %3까지</source>
-        <translation>%1 events, from %2 to %3</translation>
-    </message>
-    <message>
         <source>달력 파일로 내보내기</source>
         <translation>Export to calendar file</translation>
-    </message>
-    <message>
-        <source>일정 %1개를 달력 파일에 저장했습니다: %2</source>
-        <translation>Saved %1 events to the calendar file: %2</translation>
     </message>
     <message>
         <source>오류</source>
@@ -959,6 +951,20 @@ Exit codes: 0 success, 1 data file error (also when opening the window),
     <message>
         <source>%1 %2: %3부터 7일 넘게, %4</source>
         <translation>%1 %2: from %3 for over 7 days, %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n개 일정, %1부터 %2까지</source>
+        <translation>
+            <numerusform>%n event, from %1 to %2</numerusform>
+            <numerusform>%n events, from %1 to %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>일정 %n개를 달력 파일에 저장했습니다: %1</source>
+        <translation>
+            <numerusform>Saved %n event to the calendar file: %1</numerusform>
+            <numerusform>Saved %n events to the calendar file: %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>

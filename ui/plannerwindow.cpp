@@ -422,8 +422,8 @@ void PlannerWindow::showSummary(const QDateTime &now)
     const qint64 hours = spanCombo->currentData().toInt();
     agendaSummary->setText(
         count == 0 ? QCoreApplication::translate("PlannerWindow", "이 기간에 일정이 없습니다.")
-                   : QCoreApplication::translate("PlannerWindow", "%1개 일정, %2부터 %3까지")
-                         .arg(count)
+                   : QCoreApplication::translate("PlannerWindow", "%n개 일정, %1부터 %2까지",
+                                                 nullptr, count)
                          .arg(clockText(now))
                          .arg(clockText(agendaFrom.addSecs(hours * 3600))));
 }
@@ -595,8 +595,8 @@ void PlannerWindow::exportCalendar()
     const QByteArray data = calendarFile(entries);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit()) {
         exportResult->setText(
-            QCoreApplication::translate("PlannerWindow", "일정 %1개를 달력 파일에 저장했습니다: %2")
-                .arg(entries.size())
+            QCoreApplication::translate("PlannerWindow", "일정 %n개를 달력 파일에 저장했습니다: %1",
+                                        nullptr, int(entries.size()))
                 .arg(QDir::toNativeSeparators(path)));
     } else {
         exportResult->setText(QString());
