@@ -10,6 +10,7 @@
 #include "engine/clock.h"
 #include "engine/icalendar.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,21 +45,21 @@ int storedJobChoice()
 
 QByteArray asText(const QList<AgendaEntry> &entries, const QDateTime &from, int hours)
 {
-    QString text = QStringLiteral("Orvane 일정표: %1부터 %2시간\n")
-                       .arg(from.toString(QString::fromLatin1(kTimeFormat)))
-                       .arg(hours);
+    QString text =
+        QCoreApplication::translate("CommandLine", "Orvane 일정표: %1부터 %n시간\n", nullptr, hours)
+            .arg(from.toString(QString::fromLatin1(kTimeFormat)));
     for (const AgendaEntry &entry : entries) {
         // Names come from Sequence.lua: an escape sequence in one must not reach the terminal.
         QString title = escapedForTerminal(agendaEntryTitle(entry));
         if (entry.chosen)
-            title += QStringLiteral(" (선택)");
-        text += entry.at.toString(QStringLiteral("MM/dd HH:mm:ss")) + QStringLiteral("  Velde ") +
-                agendaVeldeTime(entry) + QStringLiteral("  ") +
-                agendaCountdown(from.secsTo(entry.at)) + QStringLiteral(" 후  ") + title +
+            title = QCoreApplication::translate("CommandLine", "%1 (선택)").arg(title);
+        text += QCoreApplication::translate("CommandLine", "%1  Velde %2  %3 후  %4")
+                    .arg(entry.at.toString(QStringLiteral("MM/dd HH:mm:ss")),
+                         agendaVeldeTime(entry), agendaCountdown(from.secsTo(entry.at)), title) +
                 QLatin1Char('\n');
     }
     if (entries.isEmpty())
-        text += QStringLiteral("일정이 없습니다.\n");
+        text += QCoreApplication::translate("CommandLine", "일정이 없습니다.\n");
     return text.toUtf8();
 }
 

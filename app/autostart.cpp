@@ -192,9 +192,10 @@ bool setAutostartEnabled(bool enabled, QString *why)
                       QString::fromLatin1(QJsonDocument(QJsonArray{executable, QDir::currentPath()})
                                               .toJson(QJsonDocument::Compact))));
         if (why)
-            *why = QStringLiteral("프로그램이 있는 폴더나 작업 폴더의 이름에 제어 문자(줄바꿈, "
-                                  "탭 등)가 있어 자동 실행 항목을 만들 수 없습니다.\n"
-                                  "이름을 바꾼 폴더에서 타이머를 실행한 뒤 다시 켜 주세요.");
+            *why = QCoreApplication::translate(
+                "Autostart", "프로그램이 있는 폴더나 작업 폴더의 이름에 제어 문자(줄바꿈, "
+                             "탭 등)가 있어 자동 실행 항목을 만들 수 없습니다.\n"
+                             "이름을 바꾼 폴더에서 타이머를 실행한 뒤 다시 켜 주세요.");
         return false;
     }
     QSaveFile file(path);
@@ -220,7 +221,8 @@ QAction *addAutostartItem(QMenu *menu, QAction *before)
 
 QAction *makeAutostartItem(QObject *parent)
 {
-    auto *item = new QAction(QStringLiteral("컴퓨터 시작 시 실행"), parent);
+    auto *item =
+        new QAction(QCoreApplication::translate("Autostart", "컴퓨터 시작 시 실행"), parent);
     item->setObjectName(QStringLiteral("autostartAction"));
     item->setCheckable(true);
     item->setChecked(isAutostartEnabled());
@@ -230,10 +232,13 @@ QAction *makeAutostartItem(QObject *parent)
             return;
         const QSignalBlocker quiet(item);
         item->setChecked(isAutostartEnabled());
-        MessageBoxes::ask({QMessageBox::Warning, nullptr, QStringLiteral("오류"),
-                           checked ? QStringLiteral("컴퓨터 시작 시 실행을 켤 수 없습니다.")
-                                   : QStringLiteral("컴퓨터 시작 시 실행을 끌 수 없습니다."),
-                           QMessageBox::Ok, QMessageBox::Ok, why});
+        MessageBoxes::ask(
+            {QMessageBox::Warning, nullptr, QCoreApplication::translate("Autostart", "오류"),
+             checked
+                 ? QCoreApplication::translate("Autostart", "컴퓨터 시작 시 실행을 켤 수 없습니다.")
+                 : QCoreApplication::translate("Autostart",
+                                               "컴퓨터 시작 시 실행을 끌 수 없습니다."),
+             QMessageBox::Ok, QMessageBox::Ok, why});
     });
     return item;
 }

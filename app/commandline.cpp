@@ -107,11 +107,6 @@ const char *const kToolkitSwitches[] = {"reverse", "widgetcount"};
 constexpr int kSynopsisIndent = 8;
 constexpr int kSynopsisWidth = 80;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 const OptionRow &rowOf(Option option)
 {
     for (const OptionRow &row : kOptions)
@@ -198,14 +193,14 @@ QString synopsis()
         }
         lines << line;
     }
-    return tr("사용법: ") +
+    return QCoreApplication::translate("CommandLine", "사용법: ") +
            lines.join(QLatin1Char('\n') + QString(kSynopsisIndent, QLatin1Char(' '))) +
            QLatin1Char('\n');
 }
 
 QString helpOf(const OptionRow &row)
 {
-    QString text = tr(row.help);
+    QString text = QCoreApplication::translate("CommandLine", row.help);
     // Each placeholder where the text has it: not every number's text names all three.
     const auto fill = [&text](const QStringList &values) {
         for (qsizetype i = 0; i < values.size(); ++i)
@@ -239,9 +234,13 @@ CommandLine refused(const QString &why)
 
 QString numberRefusal(const OptionRow &row, int high, const QString &typed)
 {
-    const QString range = high > 0 ? tr("%1부터 %2까지의 정수").arg(row.low).arg(high)
-                                   : tr("%1 이상의 정수").arg(row.low);
-    return tr("%1 의 값은 %2입니다: %3").arg(longName(row), range, escapedForTerminal(typed));
+    const QString range =
+        high > 0 ? QCoreApplication::translate("CommandLine", "%1부터 %2까지의 정수")
+                       .arg(row.low)
+                       .arg(high)
+                 : QCoreApplication::translate("CommandLine", "%1 이상의 정수").arg(row.low);
+    return QCoreApplication::translate("CommandLine", "%1 의 값은 %2입니다: %3")
+        .arg(longName(row), range, escapedForTerminal(typed));
 }
 
 // The first argument that named an option the parser does not know, as it was typed.
@@ -265,13 +264,15 @@ QString firstUnknown(const QStringList &arguments, const QStringList &unknownNam
 QString unknownOption(const QStringList &arguments, const QStringList &unknownNames)
 {
     const QString typed = firstUnknown(arguments, unknownNames);
-    QString why = tr("알 수 없는 옵션입니다: %1").arg(escapedForTerminal(typed));
     // One dash where two were meant.
     const QString word = typed.mid(1).section(QLatin1Char('='), 0, 0);
     for (const OptionRow &row : kOptions)
         if (!typed.startsWith(QLatin1String("--")) && word == QLatin1String(row.name))
-            why += tr(" (빼기 두 개: %1)").arg(longName(row));
-    return why;
+            return QCoreApplication::translate("CommandLine",
+                                               "알 수 없는 옵션입니다: %1 (빼기 두 개: %2)")
+                .arg(escapedForTerminal(typed), longName(row));
+    return QCoreApplication::translate("CommandLine", "알 수 없는 옵션입니다: %1")
+        .arg(escapedForTerminal(typed));
 }
 
 // A value missing after an option that takes one, or given to a switch. The parser names the
@@ -282,8 +283,11 @@ QString valueMistake(const QString &parserError)
     const QString name = typed.mid(typed.startsWith(QLatin1String("--")) ? 2 : 1);
     for (const OptionRow &row : kOptions)
         if (name == QLatin1String(row.name) || (name.size() == 1 && name.at(0) == row.shortName))
-            return row.valueName ? tr("%1 뒤에 값이 필요합니다.").arg(typed)
-                                 : tr("%1 에는 값을 주지 않습니다.").arg(typed);
+            return row.valueName
+                       ? QCoreApplication::translate("CommandLine", "%1 뒤에 값이 필요합니다.")
+                             .arg(typed)
+                       : QCoreApplication::translate("CommandLine", "%1 에는 값을 주지 않습니다.")
+                             .arg(typed);
     return parserError;
 }
 
@@ -295,13 +299,15 @@ std::optional<QDateTime> readTime(const OptionRow &row, const QString &typed, QS
     const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
     if (text.size() != 19 || text.at(10) != QLatin1Char(' ') || !date.isValid() ||
         !time.isValid()) {
-        *why = tr("%1 의 값은 \"YYYY-MM-DD HH:MM:SS\" 형식입니다: %2")
+        *why = QCoreApplication::translate("CommandLine",
+                                           "%1 의 값은 \"YYYY-MM-DD HH:MM:SS\" 형식입니다: %2")
                    .arg(longName(row), escapedForTerminal(text));
         return std::nullopt;
     }
     // Outside these years a calendar or a JSON time would need more than four digits.
     if (date.year() < row.low || date.year() > row.high) {
-        *why = tr("%1 의 값은 %2년부터 %3년까지의 시각입니다: %4")
+        *why = QCoreApplication::translate("CommandLine",
+                                           "%1 의 값은 %2년부터 %3년까지의 시각입니다: %4")
                    .arg(longName(row))
                    .arg(row.low)
                    .arg(row.high)
@@ -311,7 +317,8 @@ std::optional<QDateTime> readTime(const OptionRow &row, const QString &typed, QS
     const QDateTime from = Clock::at(date, time);
     // A wall-clock time skipped by a daylight-saving change would silently become another.
     if (!from.isValid() || from.date() != date || from.time() != time) {
-        *why = tr("이 시간대에 없는 시각입니다: %1").arg(text);
+        *why =
+            QCoreApplication::translate("CommandLine", "이 시간대에 없는 시각입니다: %1").arg(text);
         return std::nullopt;
     }
     return from;
@@ -366,7 +373,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         }
     if (!parser.positionalArguments().isEmpty())
         return refused(
-            tr("알 수 없는 인자입니다: %1")
+            QCoreApplication::translate("CommandLine", "알 수 없는 인자입니다: %1")
                 .arg(escapedForTerminal(parser.positionalArguments().join(QLatin1Char(' ')))));
 
     CommandLine line;
@@ -384,7 +391,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
             std::begin(kOptions), std::end(kOptions), [&row](const OptionRow &candidate) {
                 return candidate.role == Role::Selects && candidate.action == row.action;
             });
-        return refused(tr("%1 는 %2 와 함께 씁니다.")
+        return refused(QCoreApplication::translate("CommandLine", "%1 는 %2 와 함께 씁니다.")
                            .arg(tuning.join(QStringLiteral(", ")), longName(selector)));
     }
     if (line.action != CommandLineAction::Agenda)
@@ -397,7 +404,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             continue;
         const QStringList values = parser.values(QString::fromLatin1(row.name));
         if (values.size() > 1)
-            return refused(tr("옵션을 두 번 주었습니다: %1").arg(longName(row)));
+            return refused(QCoreApplication::translate("CommandLine", "옵션을 두 번 주었습니다: %1")
+                               .arg(longName(row)));
         int number = row.fallback;
         if (row.value == Value::Number && !values.isEmpty()) {
             bool ok = false;
@@ -419,9 +427,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
             if (values.isEmpty())
                 break;
             if (!choicesOf(row).contains(values[0]))
-                return refused(tr("%1 의 값은 %2 중 하나입니다: %3")
-                                   .arg(longName(row), choicesOf(row).join(QStringLiteral(", ")),
-                                        escapedForTerminal(values[0])));
+                return refused(
+                    QCoreApplication::translate("CommandLine", "%1 의 값은 %2 중 하나입니다: %3")
+                        .arg(longName(row), choicesOf(row).join(QStringLiteral(", ")),
+                             escapedForTerminal(values[0])));
             request.format = kFormats[choicesOf(row).indexOf(values[0])].second;
             break;
         case Option::Only:
@@ -431,7 +440,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             for (const QString &typed : values[0].split(QLatin1Char(','))) {
                 const qsizetype at = choicesOf(row).indexOf(typed.trimmed());
                 if (at < 0)
-                    return refused(tr("%1 에 모르는 종류가 있습니다: %2")
+                    return refused(QCoreApplication::translate("CommandLine",
+                                                               "%1 에 모르는 종류가 있습니다: %2")
                                        .arg(longName(row), escapedForTerminal(typed.trimmed())));
                 request.kinds |= kAgendaKinds[at].second;
             }
@@ -461,9 +471,11 @@ QString commandLineHelp()
 {
     QString text = synopsis();
     text += QLatin1Char('\n');
-    text += tr("옵션 없이 시작하면 타이머 창을 엽니다. 이미 열려 있으면 그 창을 앞으로\n"
-               "가져옵니다.\n");
-    text += QLatin1Char('\n') + tr("옵션:") + QLatin1Char('\n');
+    text += QCoreApplication::translate(
+        "CommandLine", "옵션 없이 시작하면 타이머 창을 엽니다. 이미 열려 있으면 그 창을 앞으로\n"
+                       "가져옵니다.\n");
+    text +=
+        QLatin1Char('\n') + QCoreApplication::translate("CommandLine", "옵션:") + QLatin1Char('\n');
     constexpr int kColumn = 20;
     for (const OptionRow &row : kOptions) {
         QString names = longName(row);
@@ -479,9 +491,11 @@ QString commandLineHelp()
             text += QString(kColumn, QLatin1Char(' ')) + more + QLatin1Char('\n');
     }
     text += QLatin1Char('\n');
-    text += tr("Qt 의 옵션(-platform, -style 등)은 타이머 창에 그대로 전해집니다.\n"
-               "종료 코드: 0 성공, 1 데이터 파일 오류(창을 열 때도), 2 잘못된 인자.\n"
-               "--agenda 는 웹 시간 보정을 적용하지 않습니다: 이 컴퓨터의 시계를 따릅니다.\n");
+    text += QCoreApplication::translate(
+        "CommandLine",
+        "Qt 의 옵션(-platform, -style 등)은 타이머 창에 그대로 전해집니다.\n"
+        "종료 코드: 0 성공, 1 데이터 파일 오류(창을 열 때도), 2 잘못된 인자.\n"
+        "--agenda 는 웹 시간 보정을 적용하지 않습니다: 이 컴퓨터의 시계를 따릅니다.\n");
     return text;
 }
 
@@ -493,7 +507,8 @@ QString commandLineVersion()
 QString commandLineRefusal(const QString &why)
 {
     return QStringLiteral("OrvaneTimer: ") + why + QLatin1Char('\n') + synopsis() +
-           tr("자세한 설명은 OrvaneTimer --help 로 볼 수 있습니다.\n");
+           QCoreApplication::translate("CommandLine",
+                                       "자세한 설명은 OrvaneTimer --help 로 볼 수 있습니다.\n");
 }
 
 QString jobOutOfRange(const QString &typed, int jobs)

@@ -6,6 +6,7 @@
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 
@@ -16,10 +17,12 @@ CommandResult runSendTestCommand(const QString &settingsPath)
     const RemoteChoices choices = readRemoteChoices(SettingsStore(settingsPath));
     if (!choices.hasAddress()) {
         result.status = 1;
-        result.err = QStringLiteral("%1에 원격 알림 주소가 없습니다. 알림 설정의 '원격 알림'에서 "
-                                    "주소를 넣어 주세요.\n")
-                         .arg(QDir::toNativeSeparators(settingsPath))
-                         .toUtf8();
+        result.err =
+            QCoreApplication::translate(
+                "CommandLine", "%1에 원격 알림 주소가 없습니다. 알림 설정의 '원격 알림'에서 "
+                               "주소를 넣어 주세요.\n")
+                .arg(QDir::toNativeSeparators(settingsPath))
+                .toUtf8();
         return result;
     }
     const QDateTime now = Clock::now();

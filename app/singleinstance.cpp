@@ -360,13 +360,15 @@ bool SingleInstance::claim()
     qCWarning(lcInstance, "timer process %lld holds the lock but does not answer on %s",
               qint64(pid), qPrintable(m_names.serverName));
     const QMessageBox::StandardButton answer = MessageBoxes::ask(
-        {QMessageBox::Question, nullptr, QStringLiteral("확인"),
-         QStringLiteral("이미 실행 중인 타이머가 응답하지 않습니다.\n"
-                        "그래도 새로 실행하시겠습니까?"),
+        {QMessageBox::Question, nullptr, QCoreApplication::translate("SingleInstance", "확인"),
+         QCoreApplication::translate("SingleInstance",
+                                     "이미 실행 중인 타이머가 응답하지 않습니다.\n"
+                                     "그래도 새로 실행하시겠습니까?"),
          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
-         QStringLiteral("응답하지 않는 타이머의 프로세스 번호: %1\n"
-                        "새로 실행하면 그 타이머가 다시 움직일 때 타이머가 두 개 뜰 수 "
-                        "있습니다.")
+         QCoreApplication::translate(
+             "SingleInstance", "응답하지 않는 타이머의 프로세스 번호: %1\n"
+                               "새로 실행하면 그 타이머가 다시 움직일 때 타이머가 두 개 뜰 수 "
+                               "있습니다.")
              .arg(pid)});
     if (answer != QMessageBox::Yes) {
         qCInfo(lcInstance, "the player chose not to start beside the timer that does not answer");

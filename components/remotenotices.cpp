@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -126,12 +127,15 @@ RemoteNotices::Answer RemoteNotices::answerOf(QNetworkReply *reply, const QStrin
         error == QNetworkReply::TooManyRedirectsError) {
         answer.why = QStringLiteral("refused its redirect to another host");
         answer.playerText =
-            QStringLiteral("%1 서버가 다른 곳으로 넘기려 해서 보내지 않았습니다.").arg(host);
+            QCoreApplication::translate("RemoteNotices",
+                                        "%1 서버가 다른 곳으로 넘기려 해서 보내지 않았습니다.")
+                .arg(host);
         return answer;
     }
     if (status >= 200 && status < 300 && error == QNetworkReply::NoError) {
         answer.verdict = Answer::Delivered;
-        answer.playerText = QStringLiteral("%1 서버에 보냈습니다.").arg(host);
+        answer.playerText =
+            QCoreApplication::translate("RemoteNotices", "%1 서버에 보냈습니다.").arg(host);
         return answer;
     }
     if (status == 429) {
@@ -139,19 +143,24 @@ RemoteNotices::Answer RemoteNotices::answerOf(QNetworkReply *reply, const QStrin
         answer.retryAfterMs = retryAfterMs(reply->rawHeader("Retry-After"));
         answer.why = QStringLiteral("asked to wait (HTTP 429)");
         answer.playerText =
-            QStringLiteral("%1 서버가 잠시 뒤에 보내 달라고 답했습니다 (HTTP 429).").arg(host);
+            QCoreApplication::translate("RemoteNotices",
+                                        "%1 서버가 잠시 뒤에 보내 달라고 답했습니다 (HTTP 429).")
+                .arg(host);
         return answer;
     }
     if (status == 408 || status >= 500) {
         answer.verdict = Answer::TryAgain;
         answer.why = QStringLiteral("answered HTTP %1").arg(code);
-        answer.playerText = QStringLiteral("%1 서버에 문제가 있습니다 (HTTP %2).").arg(host, code);
+        answer.playerText =
+            QCoreApplication::translate("RemoteNotices", "%1 서버에 문제가 있습니다 (HTTP %2).")
+                .arg(host, code);
         return answer;
     }
     if (status != 0) {
         answer.why = QStringLiteral("answered HTTP %1").arg(code);
         answer.playerText =
-            QStringLiteral("%1 서버가 받지 않았습니다 (HTTP %2). 주소를 확인해 주세요.")
+            QCoreApplication::translate(
+                "RemoteNotices", "%1 서버가 받지 않았습니다 (HTTP %2). 주소를 확인해 주세요.")
                 .arg(host, code);
         return answer;
     }
@@ -160,7 +169,8 @@ RemoteNotices::Answer RemoteNotices::answerOf(QNetworkReply *reply, const QStrin
         answer.verdict = Answer::TryAgain;
         answer.offline = true;
         answer.why = QStringLiteral("host not found");
-        answer.playerText = QStringLiteral("%1 서버를 찾을 수 없습니다.").arg(host);
+        answer.playerText =
+            QCoreApplication::translate("RemoteNotices", "%1 서버를 찾을 수 없습니다.").arg(host);
         return answer;
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
@@ -168,9 +178,10 @@ RemoteNotices::Answer RemoteNotices::answerOf(QNetworkReply *reply, const QStrin
         answer.offline = true;
         answer.why =
             QStringLiteral("no answer within %1 s").arg(RemoteNotices::kTimeLimitMs / 1000);
-        answer.playerText = QStringLiteral("%1 서버가 %2초 안에 답하지 않았습니다.")
-                                .arg(host)
-                                .arg(RemoteNotices::kTimeLimitMs / 1000);
+        answer.playerText =
+            QCoreApplication::translate("RemoteNotices", "%1 서버가 %2초 안에 답하지 않았습니다.")
+                .arg(host)
+                .arg(RemoteNotices::kTimeLimitMs / 1000);
         return answer;
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
@@ -184,11 +195,14 @@ RemoteNotices::Answer RemoteNotices::answerOf(QNetworkReply *reply, const QStrin
         answer.verdict = Answer::TryAgain;
         answer.offline = true;
         answer.why = QStringLiteral("cannot connect");
-        answer.playerText = QStringLiteral("%1 서버에 연결할 수 없습니다.").arg(host);
+        answer.playerText =
+            QCoreApplication::translate("RemoteNotices", "%1 서버에 연결할 수 없습니다.").arg(host);
         return answer;
     case QNetworkReply::SslHandshakeFailedError:
         answer.why = QStringLiteral("no trusted secure connection");
-        answer.playerText = QStringLiteral("%1 서버와 안전하게 연결할 수 없습니다.").arg(host);
+        answer.playerText =
+            QCoreApplication::translate("RemoteNotices", "%1 서버와 안전하게 연결할 수 없습니다.")
+                .arg(host);
         return answer;
     default:
         break;
@@ -197,7 +211,9 @@ RemoteNotices::Answer RemoteNotices::answerOf(QNetworkReply *reply, const QStrin
     const QString name =
         QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
     answer.why = QStringLiteral("failed (%1)").arg(name);
-    answer.playerText = QStringLiteral("%1 서버에 보내지 못했습니다 (%2).").arg(host, name);
+    answer.playerText =
+        QCoreApplication::translate("RemoteNotices", "%1 서버에 보내지 못했습니다 (%2).")
+            .arg(host, name);
     return answer;
 }
 
@@ -209,7 +225,7 @@ QString remoteTargetName(RemoteTarget target)
     case RemoteTarget::Ntfy:
         return QStringLiteral("ntfy");
     case RemoteTarget::Webhook:
-        return QStringLiteral("웹훅");
+        return QCoreApplication::translate("RemoteNotices", "웹훅");
     }
     return QString();
 }
@@ -266,7 +282,8 @@ RemoteNotice remoteNoticeOf(const QList<Notice> &due, int kinds, const QDateTime
 RemoteNotice remoteTestNotice(const QDateTime &time, quint32 gameSeconds)
 {
     RemoteNotice notice;
-    notice.lines = {QStringLiteral("Orvane 타이머의 원격 알림을 시험합니다.")};
+    notice.lines = {
+        QCoreApplication::translate("RemoteNotices", "Orvane 타이머의 원격 알림을 시험합니다.")};
     notice.kinds = {QStringLiteral("test")};
     notice.time = time;
     notice.gameSeconds = gameSeconds;
@@ -280,17 +297,19 @@ QString remoteAddressProblem(const QString &address)
         return QString();
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
-        return QStringLiteral("주소를 알아볼 수 없습니다. https://로 시작하는 주소를 넣어 주세요.");
+        return QCoreApplication::translate(
+            "RemoteNotices", "주소를 알아볼 수 없습니다. https://로 시작하는 주소를 넣어 주세요.");
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return QString();
     if (scheme == QLatin1String("http")) {
         if (isLoopbackHost(url.host()))
             return QString();
-        return QStringLiteral("http:// 주소는 이 컴퓨터(127.0.0.1, localhost)에만 쓸 수 있습니다. "
-                              "https:// 주소를 넣어 주세요.");
+        return QCoreApplication::translate(
+            "RemoteNotices", "http:// 주소는 이 컴퓨터(127.0.0.1, localhost)에만 쓸 수 있습니다. "
+                             "https:// 주소를 넣어 주세요.");
     }
-    return QStringLiteral("https:// 주소만 쓸 수 있습니다.");
+    return QCoreApplication::translate("RemoteNotices", "https:// 주소만 쓸 수 있습니다.");
 }
 
 RemoteRequest remoteRequest(RemoteTarget target, const RemoteNotice &notice)
@@ -308,7 +327,7 @@ RemoteRequest remoteRequest(RemoteTarget target, const RemoteNotice &notice)
         break;
     case RemoteTarget::Ntfy:
         header("Content-Type", "text/plain; charset=utf-8");
-        header("Title", QStringLiteral("Orvane 타이머").toUtf8());
+        header("Title", QCoreApplication::translate("RemoteNotices", "Orvane 타이머").toUtf8());
         header("Tags", "alarm_clock");
         request.body = text.toUtf8();
         break;

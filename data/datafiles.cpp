@@ -2,7 +2,10 @@
 
 #include "data/datafolders.h"
 
+#include <QCoreApplication>
+
 QString missingDataFileReason()
 {
-    return QStringLiteral("찾아본 폴더:\n") + folderListText(dataFolders());
+    return QCoreApplication::translate("SequenceFile", "찾아본 폴더:\n%1")
+        .arg(folderListText(dataFolders()));
 }

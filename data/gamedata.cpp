@@ -5,6 +5,7 @@
 #include "data/logging.h"
 #include "data/sequenceloader.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace
@@ -18,7 +19,8 @@ QString dataFilePath(const char *name)
 // Where the climate file stopped being readable, for the player.
 QString climateErrorText(const ClimateIssue &issue)
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "SequenceFile",
                "%1번째 줄 %2번째 칸: %3\n그 자리나 그 앞의 태그가 닫혔는지, 따옴표가 빠지지 "
                "않았는지 확인하세요.")
         .arg(issue.line)

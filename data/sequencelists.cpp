@@ -3,6 +3,7 @@
 #include "data/luastate.h"
 #include "data/veldeminute.h"
 
+#include <QCoreApplication>
 #include <lua.hpp>
 
 #include <QList>
@@ -106,14 +107,16 @@ Append appendText(StringListRead &read, const EntryKey &key, const char *bytes, 
 {
     read.budget -= qint64(length) + kElementOverhead;
     if (read.budget < 0) {
-        read.problem.text = QStringLiteral("%1: 목록이 너무 큽니다.").arg(QLatin1String(read.key));
+        read.problem.text = QCoreApplication::translate("SequenceFile", "%1: 목록이 너무 큽니다.")
+                                .arg(QLatin1String(read.key));
         return Append::TooLarge;
     }
     const QByteArray cut = cutAtZero(bytes, length);
     const DecodedText decoded = decodeText(*read.decoder, cut.constData(), size_t(cut.size()));
     if (!decoded.valid) {
-        read.problem = {QStringLiteral("%1의 %2").arg(QLatin1String(read.key), entryText(key)), cut,
-                        true};
+        read.problem = {QCoreApplication::translate("SequenceFile", "%1의 %2")
+                            .arg(QLatin1String(read.key), entryText(key)),
+                        cut, true};
         return Append::BadText;
     }
     read.list->append(decoded.text);
@@ -167,7 +170,8 @@ struct ArbeitRead {
 
 QString jobText(const ArbeitRead &read)
 {
-    const QString entry = QStringLiteral("arbeitSequence의 %1").arg(entryText(read.key));
+    const QString entry =
+        QCoreApplication::translate("SequenceFile", "arbeitSequence의 %1").arg(entryText(read.key));
     return read.job.name.isEmpty() ? entry : QStringLiteral("%1(%2)").arg(entry, read.job.name);
 }
 
@@ -180,8 +184,9 @@ void nextJob(ArbeitRead &read, int keyType, lua_Number key)
 void refuseNonTable(ArbeitRead &read, int type)
 {
     read.problem.text =
-        QStringLiteral("%1: 표가 아니라 %2입니다.\n일자리는 { n = \"빵집\", s = \"09:00\", "
-                       "e = \"15:00\" }처럼 적으세요.")
+        QCoreApplication::translate(
+            "SequenceFile", "%1: 표가 아니라 %2입니다.\n일자리는 { n = \"빵집\", s = \"09:00\", "
+                            "e = \"15:00\" }처럼 적으세요.")
             .arg(jobText(read), luaTypeText(type));
 }
 
@@ -189,13 +194,16 @@ bool startJob(ArbeitRead &read, const char *name, size_t length)
 {
     read.budget -= qint64(length) + kElementOverhead;
     if (read.budget < 0) {
-        read.problem.text = QStringLiteral("arbeitSequence: 목록이 너무 큽니다.");
+        read.problem.text =
+            QCoreApplication::translate("SequenceFile", "arbeitSequence: 목록이 너무 큽니다.");
         return false;
     }
     const QByteArray cut = cutAtZero(name, length);
     const DecodedText decoded = decodeText(*read.decoder, cut.constData(), size_t(cut.size()));
     if (!decoded.valid) {
-        read.problem = {QStringLiteral("%1의 이름(n)").arg(jobText(read)), cut, true};
+        read.problem = {
+            QCoreApplication::translate("SequenceFile", "%1의 이름(n)").arg(jobText(read)), cut,
+            true};
         return false;
     }
     read.job.name = decoded.text;
@@ -214,11 +222,13 @@ bool takeTime(ArbeitRead &read, char field, int type, const char *text, size_t l
             return true;
         }
         if (!numeric) {
-            const QString fieldName =
-                field == 's' ? QStringLiteral("시작(s)") : QStringLiteral("끝(e)");
-            read.problem = {QStringLiteral("%1의 %2 = \"%3\": 시간으로 읽을 수 없습니다.\n"
-                                           "벨데 시각 \"HH:MM\"(00:00~23:59)이나 벨데 하루의 "
-                                           "현실 초(0~2159)로 적으세요. 예: s = \"09:00\"")
+            const QString fieldName = field == 's'
+                                          ? QCoreApplication::translate("SequenceFile", "시작(s)")
+                                          : QCoreApplication::translate("SequenceFile", "끝(e)");
+            read.problem = {QCoreApplication::translate(
+                                "SequenceFile", "%1의 %2 = \"%3\": 시간으로 읽을 수 없습니다.\n"
+                                                "벨데 시각 \"HH:MM\"(00:00~23:59)이나 벨데 하루의 "
+                                                "현실 초(0~2159)로 적으세요. 예: s = \"09:00\"")
                                 .arg(jobText(read), fieldName, messageText(bytes)),
                             bytes};
             return false;
@@ -373,8 +383,9 @@ ListRead readJobsOf(lua_State *state, const TextDecoder &decoder, QList<ArbeitEn
     result.type = read.type;
     result.problem = read.problem;
     if (!result.ok && result.problem.text.isEmpty())
-        result.problem.text = QStringLiteral("%1을 읽다가 오류가 났습니다: %2")
-                                  .arg(jobText(read), messageText(error));
+        result.problem.text =
+            QCoreApplication::translate("SequenceFile", "%1을 읽다가 오류가 났습니다: %2")
+                .arg(jobText(read), messageText(error));
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "data/luastate.h"
 #include "data/plainfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,15 +26,17 @@ bool readSource(const QString &path, QByteArray &source, QString &why)
     const QFileInfo info(path);
     const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
     if (!info.exists()) {
-        why = QStringLiteral("파일이 없습니다. 찾아본 곳: %1").arg(shown);
+        why = QCoreApplication::translate("SequenceFile", "파일이 없습니다. 찾아본 곳: %1")
+                  .arg(shown);
         return false;
     }
     if (!info.isFile()) {
-        why = QStringLiteral("보통 파일이 아닙니다: %1").arg(shown);
+        why = QCoreApplication::translate("SequenceFile", "보통 파일이 아닙니다: %1").arg(shown);
         return false;
     }
     const QString tooLarge =
-        QStringLiteral("파일이 너무 큽니다: %1 (일정 파일은 %2 KB까지 읽습니다).")
+        QCoreApplication::translate("SequenceFile",
+                                    "파일이 너무 큽니다: %1 (일정 파일은 %2 KB까지 읽습니다).")
             .arg(shown)
             .arg(kSequenceFileLimit / 1024);
     if (info.size() > kSequenceFileLimit) {
@@ -43,7 +46,8 @@ bool readSource(const QString &path, QByteArray &source, QString &why)
     QFile file(path);
     QString problem;
     if (!openPlainFile(file, &problem)) {
-        why = QStringLiteral("파일을 읽을 수 없습니다: %1 (%2)").arg(shown, problem);
+        why = QCoreApplication::translate("SequenceFile", "파일을 읽을 수 없습니다: %1 (%2)")
+                  .arg(shown, problem);
         return false;
     }
     source = file.read(kSequenceFileLimit + 1);
@@ -63,8 +67,9 @@ bool prepareSource(QByteArray &source, QString &why)
     if (source.startsWith("\xEF\xBB\xBF"))
         source.remove(0, 3);
     if (source.startsWith("\xFF\xFE") || source.startsWith("\xFE\xFF")) {
-        why = QStringLiteral("파일이 UTF-16(유니코드)으로 저장되어 있습니다.\n"
-                             "메모장의 '다른 이름으로 저장'에서 인코딩을 UTF-8로 골라 저장하세요.");
+        why = QCoreApplication::translate(
+            "SequenceFile", "파일이 UTF-16(유니코드)으로 저장되어 있습니다.\n"
+                            "메모장의 '다른 이름으로 저장'에서 인코딩을 UTF-8로 골라 저장하세요.");
         return false;
     }
     qsizetype start = 0;
@@ -74,7 +79,8 @@ bool prepareSource(QByteArray &source, QString &why)
         start = source.isEmpty() ? 0 : 1;
     }
     if (source.mid(start).startsWith(LUA_SIGNATURE[0])) {
-        why = QStringLiteral("컴파일된 Lua 파일은 읽지 않습니다. 글자로 된 Lua 파일을 쓰세요.");
+        why = QCoreApplication::translate(
+            "SequenceFile", "컴파일된 Lua 파일은 읽지 않습니다. 글자로 된 Lua 파일을 쓰세요.");
         return false;
     }
     return true;
@@ -96,7 +102,8 @@ Refusal invalid(const QString &why)
 Refusal runChunk(lua_State *state, QByteArray &source)
 {
     if (source.size() > kSequenceFileLimit)
-        return invalid(QStringLiteral("파일이 너무 큽니다 (일정 파일은 %1 KB까지 읽습니다).")
+        return invalid(QCoreApplication::translate(
+                           "SequenceFile", "파일이 너무 큽니다 (일정 파일은 %1 KB까지 읽습니다).")
                            .arg(kSequenceFileLimit / 1024));
     QString why;
     if (!prepareSource(source, why))
@@ -104,13 +111,15 @@ Refusal runChunk(lua_State *state, QByteArray &source)
     const int loaded =
         luaL_loadbuffer(state, source.constData(), size_t(source.size()), "=Sequence.lua");
     if (loaded == LUA_ERRMEM)
-        return invalid(QStringLiteral("파일을 읽는 데 메모리가 너무 많이 듭니다."));
+        return invalid(QCoreApplication::translate("SequenceFile",
+                                                   "파일을 읽는 데 메모리가 너무 많이 듭니다."));
     if (loaded != 0)
         return invalid(luaErrorReason(lua_tostring(state, -1), false));
     const int ran = lua_pcall(state, 0, 0, 0);
     if (ran == LUA_ERRMEM)
         return invalid(
-            QStringLiteral("파일을 실행하는 데 메모리가 너무 많이 듭니다 (%1 MB까지 씁니다).")
+            QCoreApplication::translate(
+                "SequenceFile", "파일을 실행하는 데 메모리가 너무 많이 듭니다 (%1 MB까지 씁니다).")
                 .arg(BoundedLuaState::kMemoryLimit / (1024 * 1024)));
     if (ran != 0)
         return invalid(
@@ -121,7 +130,7 @@ Refusal runChunk(lua_State *state, QByteArray &source)
 Refusal readEncodingOf(lua_State *state, const QByteArray &source, EncodingRead &encoding)
 {
     if (!readEncoding(state, encoding))
-        return invalid(QStringLiteral("encoding을 읽을 수 없습니다."));
+        return invalid(QCoreApplication::translate("SequenceFile", "encoding을 읽을 수 없습니다."));
     if (!encoding.decoder.isValid())
         return {SequenceFailure::NoEncoding, unknownEncodingReason(encoding.type, encoding.name)};
     // Korean saved as UTF-8 is never valid in the Korean code page's multi-byte form, and
@@ -191,7 +200,8 @@ SequenceLoad load(QByteArray source)
     const BoundedLuaState bounded;
     lua_State *state = bounded.get();
     if (!state)
-        return refuse(invalid(QStringLiteral("메모리가 모자라 파일을 읽을 수 없습니다.")));
+        return refuse(invalid(QCoreApplication::translate(
+            "SequenceFile", "메모리가 모자라 파일을 읽을 수 없습니다.")));
     if (Refusal refusal = runChunk(state, source))
         return refuse(refusal);
     EncodingRead encoding;

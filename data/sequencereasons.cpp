@@ -2,6 +2,7 @@
 
 #include "data/luastate.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -66,14 +67,17 @@ int firstLineNotIn(const TextDecoder &decoder, const QByteArray &source)
 QString encodingHint(const QByteArray &bytes)
 {
     if (isValidUtf8(bytes))
-        return QStringLiteral("파일이 UTF-8로 저장되어 있다면 encoding = \"UTF-8\"로 바꾸세요.");
+        return QCoreApplication::translate(
+            "SequenceFile", "파일이 UTF-8로 저장되어 있다면 encoding = \"UTF-8\"로 바꾸세요.");
     const TextDecoder korean("CP949");
     if (korean.isValid()) {
         if (decodeText(korean, bytes.constData(), size_t(bytes.size())).valid)
-            return QStringLiteral(
+            return QCoreApplication::translate(
+                "SequenceFile",
                 "파일이 CP949(EUC-KR)로 저장되어 있다면 encoding = \"CP949\"로 바꾸세요.");
     }
-    return QStringLiteral("파일을 저장한 인코딩을 encoding에 적으세요. 예: encoding = \"CP949\"");
+    return QCoreApplication::translate(
+        "SequenceFile", "파일을 저장한 인코딩을 encoding에 적으세요. 예: encoding = \"CP949\"");
 }
 
 } // namespace
@@ -100,26 +104,26 @@ int firstNonAsciiLine(const QByteArray &source)
 
 QString lineText(int line)
 {
-    return QStringLiteral("%1번째 줄").arg(line);
+    return QCoreApplication::translate("SequenceFile", "%1번째 줄").arg(line);
 }
 
 QString luaTypeText(int type)
 {
     switch (type) {
     case LUA_TNIL:
-        return QStringLiteral("값이 없음(nil)");
+        return QCoreApplication::translate("SequenceFile", "값이 없음(nil)");
     case LUA_TBOOLEAN:
-        return QStringLiteral("참/거짓 값");
+        return QCoreApplication::translate("SequenceFile", "참/거짓 값");
     case LUA_TNUMBER:
-        return QStringLiteral("숫자");
+        return QCoreApplication::translate("SequenceFile", "숫자");
     case LUA_TSTRING:
-        return QStringLiteral("글자");
+        return QCoreApplication::translate("SequenceFile", "글자");
     case LUA_TTABLE:
-        return QStringLiteral("표");
+        return QCoreApplication::translate("SequenceFile", "표");
     case LUA_TFUNCTION:
-        return QStringLiteral("함수");
+        return QCoreApplication::translate("SequenceFile", "함수");
     default:
-        return QStringLiteral("목록이 아닌 값");
+        return QCoreApplication::translate("SequenceFile", "목록이 아닌 값");
     }
 }
 
@@ -127,7 +131,8 @@ QString entryText(const EntryKey &key)
 {
     const bool wholeIndex =
         key.numeric && key.number >= 1 && key.number <= 1e9 && std::floor(key.number) == key.number;
-    return QStringLiteral("%1번째 항목").arg(wholeIndex ? qint64(key.number) : key.ordinal);
+    return QCoreApplication::translate("SequenceFile", "%1번째 항목")
+        .arg(wholeIndex ? qint64(key.number) : key.ordinal);
 }
 
 // A Lua error "Sequence.lua:12: message" as the line and the message, with a hint for the
@@ -147,37 +152,47 @@ QString luaErrorReason(const QByteArray &raw, bool running)
     }
 
     if (message.contains(QLatin1String(kRunsTooLong))) {
-        const QString endless = QStringLiteral("실행이 끝나지 않습니다. 끝나지 않는 "
-                                               "반복(while, for)이 있는지 확인하세요.");
+        const QString endless =
+            QCoreApplication::translate("SequenceFile", "실행이 끝나지 않습니다. 끝나지 않는 "
+                                                        "반복(while, for)이 있는지 확인하세요.");
         return line > 0 ? QStringLiteral("%1: %2").arg(lineText(line), endless) : endless;
     }
 
     QStringList reason;
-    const QString where = line > 0 ? lineText(line) : QStringLiteral("파일");
-    reason << (running ? QStringLiteral("%1을 실행하다 오류가 났습니다.")
-                       : QStringLiteral("%1에 문법 오류가 있습니다."))
+    const QString where =
+        line > 0 ? lineText(line) : QCoreApplication::translate("SequenceFile", "파일");
+    reason << (running
+                   ? QCoreApplication::translate("SequenceFile", "%1을 실행하다 오류가 났습니다.")
+                   : QCoreApplication::translate("SequenceFile", "%1에 문법 오류가 있습니다."))
                   .arg(where);
     // The mistakes of hand editing, said in the player's words; Lua's own words follow.
     if (message.contains(QLatin1String("attempt to call"))) {
-        reason << QStringLiteral("이 파일에서는 print 같은 함수를 쓸 수 없습니다. 값과 표만 "
-                                 "적으세요.");
+        reason << QCoreApplication::translate(
+            "SequenceFile", "이 파일에서는 print 같은 함수를 쓸 수 없습니다. 값과 표만 "
+                            "적으세요.");
     } else if (message.contains(QLatin1String("unfinished string"))) {
-        reason << QStringLiteral("따옴표(\")로 연 글자가 같은 줄에서 닫히지 않았습니다.");
+        reason << QCoreApplication::translate(
+            "SequenceFile", "따옴표(\")로 연 글자가 같은 줄에서 닫히지 않았습니다.");
     } else if (message.contains(QLatin1String("expected"))) {
         QString token = nearToken.match(message).captured(1);
         if (token == QLatin1String("<eof>"))
-            token = QStringLiteral("파일 끝");
+            token = QCoreApplication::translate("SequenceFile", "파일 끝");
         else if (!token.startsWith(QLatin1Char('"')) && !token.startsWith(QLatin1Char('\'')))
             token = QStringLiteral("'%1'").arg(token);
         QString hint =
             token.isEmpty()
-                ? QStringLiteral("이 줄이나 바로 앞 줄 끝에 쉼표(,)가 빠졌는지 "
-                                 "확인하세요.")
-                : QStringLiteral("%1 바로 앞에 쉼표(,)가 빠졌는지 확인하세요.").arg(token);
+                ? QCoreApplication::translate("SequenceFile",
+                                              "이 줄이나 바로 앞 줄 끝에 쉼표(,)가 빠졌는지 "
+                                              "확인하세요.")
+                : QCoreApplication::translate("SequenceFile",
+                                              "%1 바로 앞에 쉼표(,)가 빠졌는지 확인하세요.")
+                      .arg(token);
         const QRegularExpressionMatch open = opened.match(message);
         if (open.hasMatch())
-            hint += QStringLiteral(" %1번째 줄에서 연 괄호 '%2'가 닫히지 않았을 수도 있습니다.")
-                        .arg(open.captured(2), open.captured(1));
+            hint =
+                QCoreApplication::translate(
+                    "SequenceFile", "%1 %2번째 줄에서 연 괄호 '%3'가 닫히지 않았을 수도 있습니다.")
+                    .arg(hint, open.captured(2), open.captured(1));
         reason << hint;
     }
     reason << QStringLiteral("(Lua: %1)").arg(message);
@@ -187,20 +202,24 @@ QString luaErrorReason(const QByteArray &raw, bool running)
 QString unknownEncodingReason(int type, const QByteArray &name)
 {
     if (type == LUA_TNIL)
-        return QStringLiteral("encoding이 없습니다. 파일 첫머리에 encoding = \"UTF-8\"처럼 "
-                              "파일을 저장한 인코딩을 적으세요.");
+        return QCoreApplication::translate(
+            "SequenceFile", "encoding이 없습니다. 파일 첫머리에 encoding = \"UTF-8\"처럼 "
+                            "파일을 저장한 인코딩을 적으세요.");
     if (name.isNull())
-        return QStringLiteral("encoding이 글자가 아니라 %1입니다. 예: encoding = \"UTF-8\"")
+        return QCoreApplication::translate(
+                   "SequenceFile", "encoding이 글자가 아니라 %1입니다. 예: encoding = \"UTF-8\"")
             .arg(luaTypeText(type));
-    return QStringLiteral("encoding = \"%1\"은 알 수 없는 인코딩입니다.\n파일을 저장한 "
-                          "인코딩을 적으세요. 예: \"UTF-8\", \"CP949\", \"EUC-KR\"")
+    return QCoreApplication::translate(
+               "SequenceFile", "encoding = \"%1\"은 알 수 없는 인코딩입니다.\n파일을 저장한 "
+                               "인코딩을 적으세요. 예: \"UTF-8\", \"CP949\", \"EUC-KR\"")
         .arg(messageText(name));
 }
 
 QString utf8FileReason(const QByteArray &source, const QByteArray &declared)
 {
-    return QStringLiteral("%1의 글자가 encoding = \"%2\"에 맞지 않습니다.\n파일이 UTF-8로 "
-                          "저장되어 있습니다. encoding = \"UTF-8\"로 바꾸세요.")
+    return QCoreApplication::translate(
+               "SequenceFile", "%1의 글자가 encoding = \"%2\"에 맞지 않습니다.\n파일이 UTF-8로 "
+                               "저장되어 있습니다. encoding = \"UTF-8\"로 바꾸세요.")
         .arg(lineText(firstNonAsciiLine(source)), messageText(declared));
 }
 
@@ -212,7 +231,8 @@ QString encodingProblem(const EntryProblem &problem, const TextDecoder &decoder,
         line = firstLineNotIn(decoder, source);
     const QString where =
         line > 0 ? QStringLiteral("%1(%2)").arg(lineText(line), problem.text) : problem.text;
-    return QStringLiteral("%1의 글자가 encoding = \"%2\"에 맞지 않습니다.\n%3")
+    return QCoreApplication::translate("SequenceFile",
+                                       "%1의 글자가 encoding = \"%2\"에 맞지 않습니다.\n%3")
         .arg(where, messageText(declared), encodingHint(problem.bytes));
 }
 
@@ -222,7 +242,8 @@ QString entryProblemReason(const EntryProblem &problem, const QByteArray &source
     if (line > 0)
         return QStringLiteral("%1: %2").arg(lineText(line), problem.text);
     if (problem.text.isEmpty())
-        return QStringLiteral("%1을 읽을 수 없습니다.").arg(QLatin1String(key));
+        return QCoreApplication::translate("SequenceFile", "%1을 읽을 수 없습니다.")
+            .arg(QLatin1String(key));
     return problem.text;
 }
 
@@ -230,16 +251,21 @@ QString missingListReason(const char *listKey, int type, const QByteArray &simil
 {
     const QString key = QLatin1String(listKey);
     if (type == LUA_TNIL) {
-        QString reason = QStringLiteral("%1 목록이 없습니다.").arg(key);
         if (!similarName.isEmpty())
-            reason += QStringLiteral("\n비슷한 이름이 있습니다: %1. 철자를 확인하세요.")
-                          .arg(messageText(similarName));
-        return reason;
+            return QCoreApplication::translate("SequenceFile",
+                                               "%1 목록이 없습니다.\n비슷한 이름이 있습니다: %2. "
+                                               "철자를 확인하세요.")
+                .arg(key, messageText(similarName));
+        return QCoreApplication::translate("SequenceFile", "%1 목록이 없습니다.").arg(key);
     }
     if (type != LUA_TTABLE)
-        return QStringLiteral("%1: 목록(표)이 아니라 %2입니다. 예: %1 = { \"첫째\", \"둘째\" }")
+        return QCoreApplication::translate(
+                   "SequenceFile",
+                   "%1: 목록(표)이 아니라 %2입니다. 예: %1 = { \"첫째\", \"둘째\" }")
             .arg(key, luaTypeText(type));
-    return QStringLiteral("%1: 목록이 비어 있습니다. 항목이 하나 이상 있어야 합니다.").arg(key);
+    return QCoreApplication::translate("SequenceFile",
+                                       "%1: 목록이 비어 있습니다. 항목이 하나 이상 있어야 합니다.")
+        .arg(key);
 }
 
 QString sequenceFailureText(SequenceFailure failure)
@@ -248,14 +274,17 @@ QString sequenceFailureText(SequenceFailure failure)
     case SequenceFailure::None:
         break;
     case SequenceFailure::FileInvalid:
-        return QStringLiteral("설정파일[Sequence.lua]이 잘못 되었습니다.\n"
-                              "프로그램을 실행 할 수 없습니다.");
+        return QCoreApplication::translate("SequenceFile",
+                                           "설정파일[Sequence.lua]이 잘못 되었습니다.\n"
+                                           "프로그램을 실행 할 수 없습니다.");
     case SequenceFailure::NoEncoding:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "SequenceFile",
             "설정파일[Sequence.lua]에서 encoding를 찾을 수 없거나 올바르지 않습니다.");
     case SequenceFailure::ContentMissing:
-        return QStringLiteral("설정파일[Sequence.lua]의 내용이 누락 되었습니다.\n"
-                              "프로그램을 실행 할 수 없습니다.");
+        return QCoreApplication::translate("SequenceFile",
+                                           "설정파일[Sequence.lua]의 내용이 누락 되었습니다.\n"
+                                           "프로그램을 실행 할 수 없습니다.");
     }
     return QString();
 }

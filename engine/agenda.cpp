@@ -5,6 +5,7 @@
 #include "engine/rotations.h"
 #include "engine/weekdayeffects.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace
@@ -219,19 +220,19 @@ QString agendaKindName(AgendaKind kind)
 {
     switch (kind) {
     case AgendaKind::WeekdayChanges:
-        return QStringLiteral("요일 변경");
+        return QCoreApplication::translate("Agenda", "요일 변경");
     case AgendaKind::DorrikMoves:
-        return QStringLiteral("Dorrik 이동");
+        return QCoreApplication::translate("Agenda", "Dorrik 이동");
     case AgendaKind::MoongateCloses:
-        return QStringLiteral("문게이트 닫힘");
+        return QCoreApplication::translate("Agenda", "문게이트 닫힘");
     case AgendaKind::Transformation:
-        return QStringLiteral("변신 시간");
+        return QCoreApplication::translate("Agenda", "변신 시간");
     case AgendaKind::MoongateOpens:
-        return QStringLiteral("문게이트 열림");
+        return QCoreApplication::translate("Agenda", "문게이트 열림");
     case AgendaKind::JobEnds:
-        return QStringLiteral("아르바이트 종료");
+        return QCoreApplication::translate("Agenda", "아르바이트 종료");
     case AgendaKind::JobStarts:
-        return QStringLiteral("아르바이트 시작");
+        return QCoreApplication::translate("Agenda", "아르바이트 시작");
     }
     return QString();
 }
@@ -280,20 +281,20 @@ QString agendaEntryTitle(const AgendaEntry &entry)
 {
     switch (entry.kind) {
     case AgendaKind::WeekdayChanges:
-        return QStringLiteral("요일 변경: ") + entry.subject;
+        return QCoreApplication::translate("Agenda", "요일 변경: %1").arg(entry.subject);
     case AgendaKind::DorrikMoves:
-        return QStringLiteral("Dorrik 이동: ") + entry.detail + QStringLiteral(" → ") +
-               entry.subject;
+        return QCoreApplication::translate("Agenda", "Dorrik 이동: %1 → %2")
+            .arg(entry.detail, entry.subject);
     case AgendaKind::MoongateCloses:
-        return QStringLiteral("문게이트 닫힘: ") + entry.subject;
+        return QCoreApplication::translate("Agenda", "문게이트 닫힘: %1").arg(entry.subject);
     case AgendaKind::Transformation:
-        return QStringLiteral("변신 시간");
+        return QCoreApplication::translate("Agenda", "변신 시간");
     case AgendaKind::MoongateOpens:
-        return QStringLiteral("문게이트 열림: ") + entry.subject;
+        return QCoreApplication::translate("Agenda", "문게이트 열림: %1").arg(entry.subject);
     case AgendaKind::JobEnds:
-        return entry.subject + QStringLiteral(" 아르바이트 종료");
+        return QCoreApplication::translate("Agenda", "%1 아르바이트 종료").arg(entry.subject);
     case AgendaKind::JobStarts:
-        return entry.subject + QStringLiteral(" 아르바이트 시작");
+        return QCoreApplication::translate("Agenda", "%1 아르바이트 시작").arg(entry.subject);
     }
     return QString();
 }

@@ -1,5 +1,6 @@
 #include "engine/icalendar.h"
 
+#include <QCoreApplication>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -32,7 +33,7 @@ QString description(const AgendaEntry &entry)
     if (entry.kind == AgendaKind::WeekdayChanges && !entry.detail.isEmpty())
         text += QLatin1Char('\n') + entry.detail;
     if (entry.chosen)
-        text += QStringLiteral("\n선택한 아르바이트");
+        text += QLatin1Char('\n') + QCoreApplication::translate("Agenda", "선택한 아르바이트");
     return text;
 }
 
@@ -93,7 +94,7 @@ QByteArray agendaToICalendar(const QList<AgendaEntry> &entries, int reminderMinu
     out += foldContentLine("PRODID:-//Orvane Timer//Planner " ORVANE_VERSION "//KO");
     out += "CALSCALE:GREGORIAN\r\n";
     out += "METHOD:PUBLISH\r\n";
-    out += property("X-WR-CALNAME", QStringLiteral("Orvane 일정표"));
+    out += property("X-WR-CALNAME", QCoreApplication::translate("Agenda", "Orvane 일정표"));
 
     const QByteArray dtstamp = utcStamp(stamp);
     const bool remind = reminderMinutes >= 0;

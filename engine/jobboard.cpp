@@ -2,6 +2,8 @@
 
 #include "engine/gameclock.h"
 
+#include <QCoreApplication>
+
 int effectiveJobIndex(int index, int jobCount)
 {
     return (index < 0 || index >= jobCount) ? 0 : index;
@@ -30,8 +32,8 @@ QString jobStatusText(const ArbeitEntry &job, quint32 gameSeconds)
 {
     const JobState state = jobState(job, gameSeconds);
     if (state.running)
-        return QStringLiteral("진행 중 (") + formatBase60(state.secondsLeft) +
-               QStringLiteral(" 후 종료)");
-    return QStringLiteral("대기 중 (") + formatBase60(state.secondsLeft) +
-           QStringLiteral(" 후 시작)");
+        return QCoreApplication::translate("Jobs", "진행 중 (%1 후 종료)")
+            .arg(formatBase60(state.secondsLeft));
+    return QCoreApplication::translate("Jobs", "대기 중 (%1 후 시작)")
+        .arg(formatBase60(state.secondsLeft));
 }

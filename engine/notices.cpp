@@ -3,6 +3,7 @@
 #include "data/climatefile.h"
 #include "engine/gameclock.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace
@@ -23,40 +24,44 @@ qint64 floorMod(qint64 value, qint64 divisor)
     return r < 0 ? r + divisor : r;
 }
 
-// The player's leads count real minutes; the timer's own "30분 전" counts Velde minutes. The
-// text says which, as the settings window does.
-QString minutesBefore(const QString &event, int minutes)
-{
-    return event + QStringLiteral(" 현실 시간 %1분 전입니다").arg(minutes);
-}
-
-QString jobLeadText(const QString &label, const AgendaEntry &event, int minutes)
+QString jobLeadText(const AgendaEntry &event, int minutes)
 {
     // With no lead the start notice already says it, in the same second.
     if (minutes <= 0)
         return QString();
-    return minutesBefore(event.subject + QLatin1Char(' ') + label, minutes) + QLatin1Char('.');
+    return QCoreApplication::translate("Notices", "%1 아르바이트 시작 현실 시간 %n분 전입니다.",
+                                       nullptr, minutes)
+        .arg(event.subject);
 }
 
-QString gateOpenText(const QString &label, const AgendaEntry &event, int minutes)
+QString gateOpenText(const AgendaEntry &event, int minutes)
 {
     const QString text =
-        minutes > 0 ? minutesBefore(label, minutes) : QStringLiteral("문게이트가 열립니다");
-    return text + QStringLiteral(" (%1).").arg(event.subject);
+        minutes > 0
+            ? QCoreApplication::translate("Notices", "문게이트 열림 현실 시간 %n분 전입니다 (%1).",
+                                          nullptr, minutes)
+            : QCoreApplication::translate("Notices", "문게이트가 열립니다 (%1).");
+    return text.arg(event.subject);
 }
 
-QString gateCloseText(const QString &label, const AgendaEntry &event, int minutes)
+QString gateCloseText(const AgendaEntry &event, int minutes)
 {
     const QString text =
-        minutes > 0 ? minutesBefore(label, minutes) : QStringLiteral("문게이트가 닫힙니다");
-    return text + QStringLiteral(" (%1).").arg(event.subject);
+        minutes > 0
+            ? QCoreApplication::translate("Notices", "문게이트 닫힘 현실 시간 %n분 전입니다 (%1).",
+                                          nullptr, minutes)
+            : QCoreApplication::translate("Notices", "문게이트가 닫힙니다 (%1).");
+    return text.arg(event.subject);
 }
 
-QString dorrikText(const QString &label, const AgendaEntry &event, int minutes)
+QString dorrikText(const AgendaEntry &event, int minutes)
 {
     const QString text =
-        minutes > 0 ? minutesBefore(label, minutes) : QStringLiteral("Dorrik이 이동합니다");
-    return text + QStringLiteral(" (%1 → %2).").arg(event.detail, event.subject);
+        minutes > 0 ? QCoreApplication::translate("Notices",
+                                                  "Dorrik 이동 현실 시간 %n분 전입니다 (%1 → %2).",
+                                                  nullptr, minutes)
+                    : QCoreApplication::translate("Notices", "Dorrik이 이동합니다 (%1 → %2).");
+    return text.arg(event.detail, event.subject);
 }
 
 // The timer's own notices before the transformation: in every second of the Velde minute
@@ -67,8 +72,8 @@ struct TransformationNotice {
     const char *text;
 };
 const TransformationNotice kTransformationNotices[] = {
-    {NoticeKind::Transformation30, 30, "변신시간 30분 전입니다."},
-    {NoticeKind::Transformation10, 10, "변신시간 10분 전입니다."},
+    {NoticeKind::Transformation30, 30, QT_TRANSLATE_NOOP("Notices", "변신시간 30분 전입니다.")},
+    {NoticeKind::Transformation10, 10, QT_TRANSLATE_NOOP("Notices", "변신시간 10분 전입니다.")},
 };
 
 // The seconds before the transformation in which a notice `minutesBefore` Velde minutes before
@@ -88,14 +93,14 @@ QList<int> secondsBeforeTransformation(quint32 minutesBefore)
 const QList<LeadNoticeRow> &leadNoticeRows()
 {
     static const QList<LeadNoticeRow> rows = {
-        {NoticeKind::JobLead, &NoticeChoices::jobLead, "jobLead", "아르바이트 시작",
-         AgendaKind::JobStarts, jobLeadText},
-        {NoticeKind::GateOpenLead, &NoticeChoices::gateOpen, "gateOpen", "문게이트 열림",
-         AgendaKind::MoongateOpens, gateOpenText},
-        {NoticeKind::GateCloseLead, &NoticeChoices::gateClose, "gateClose", "문게이트 닫힘",
-         AgendaKind::MoongateCloses, gateCloseText},
-        {NoticeKind::DorrikLead, &NoticeChoices::dorrikMove, "dorrikMove", "Dorrik 이동",
-         AgendaKind::DorrikMoves, dorrikText},
+        {NoticeKind::JobLead, &NoticeChoices::jobLead, "jobLead",
+         QT_TRANSLATE_NOOP("Notices", "아르바이트 시작"), AgendaKind::JobStarts, jobLeadText},
+        {NoticeKind::GateOpenLead, &NoticeChoices::gateOpen, "gateOpen",
+         QT_TRANSLATE_NOOP("Notices", "문게이트 열림"), AgendaKind::MoongateOpens, gateOpenText},
+        {NoticeKind::GateCloseLead, &NoticeChoices::gateClose, "gateClose",
+         QT_TRANSLATE_NOOP("Notices", "문게이트 닫힘"), AgendaKind::MoongateCloses, gateCloseText},
+        {NoticeKind::DorrikLead, &NoticeChoices::dorrikMove, "dorrikMove",
+         QT_TRANSLATE_NOOP("Notices", "Dorrik 이동"), AgendaKind::DorrikMoves, dorrikText},
     };
     return rows;
 }
@@ -190,7 +195,7 @@ class Collector
         for (const TransformationNotice &notice : kTransformationNotices) {
             for (int before : secondsBeforeTransformation(notice.minutesBefore))
                 rules.append({notice.kind, AgendaKind::Transformation, before,
-                              QString::fromUtf8(notice.text), nullptr});
+                              QCoreApplication::translate("Notices", notice.text), nullptr});
         }
         const bool withJob = chosenJob() != nullptr;
         if (withJob) {
@@ -219,13 +224,14 @@ class Collector
                 if (rule.event != event.kind || due < from || due >= to)
                     continue;
                 if (rule.kind == NoticeKind::JobStart) {
-                    add(rule.kind, event.subject + QStringLiteral(" 아르바이트가 시작되었습니다."),
+                    add(rule.kind,
+                        QCoreApplication::translate("Notices", "%1 아르바이트가 시작되었습니다.")
+                            .arg(event.subject),
                         at, due, 0);
                     continue;
                 }
-                const QString text = rule.row ? rule.row->text(QString::fromUtf8(rule.row->label),
-                                                               event, rule.secondsBefore / 60)
-                                              : rule.text;
+                const QString text =
+                    rule.row ? rule.row->text(event, rule.secondsBefore / 60) : rule.text;
                 if (!text.isEmpty())
                     add(rule.kind, text, at, due, rule.secondsBefore);
             }
@@ -246,15 +252,16 @@ class Collector
         }
     }
 
-    static QString weatherPhrase(int type)
+    // "Region: from hh:mm, ..." for the weather a spell brings.
+    static QString weatherSentence(int type)
     {
         switch (type) {
         case Rain:
-            return QStringLiteral("비가 옵니다");
+            return QCoreApplication::translate("Notices", "%1: %2부터 비가 옵니다.");
         case Thunder:
-            return QStringLiteral("천둥이 칩니다");
+            return QCoreApplication::translate("Notices", "%1: %2부터 천둥이 칩니다.");
         default:
-            return QStringLiteral("날씨가 맑아집니다");
+            return QCoreApplication::translate("Notices", "%1: %2부터 날씨가 맑아집니다.");
         }
     }
 
@@ -282,9 +289,8 @@ class Collector
                     const QString at =
                         moment.weatherNow.addSecs(s - now).toString(QStringLiteral("hh:mm"));
                     add(NoticeKind::Weather,
-                        QStringLiteral("%1: %2부터 %3.")
-                            .arg(data.regionNames[region - 1], at, weatherPhrase(type)),
-                        s, s - lead - now, int(lead), region * 4 + type);
+                        weatherSentence(type).arg(data.regionNames[region - 1], at), s,
+                        s - lead - now, int(lead), region * 4 + type);
                 }
                 previous = type;
             }

@@ -54,10 +54,10 @@ struct LeadNoticeRow {
     NoticeKind kind;
     LeadNotice NoticeChoices::*choice;
     const char *name;  // the settings window's object names: <name>Check, <name>Spin
-    const char *label; // the settings window's row and the text's event: "아르바이트 시작"
+    const char *label; // the settings window's row, untranslated (context "Notices")
     AgendaKind event;
-    // The notice's text `minutes` before `event`, naming it by `label`; empty for none.
-    QString (*text)(const QString &label, const AgendaEntry &event, int minutes);
+    // The notice's text `minutes` before `event`; empty for none.
+    QString (*text)(const AgendaEntry &event, int minutes);
 };
 const QList<LeadNoticeRow> &leadNoticeRows();
 

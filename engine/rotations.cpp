@@ -2,6 +2,8 @@
 
 #include "engine/gameclock.h"
 
+#include <QCoreApplication>
+
 namespace
 {
 
@@ -74,11 +76,11 @@ MoongateLines moongateLines(const QStringList &destinations, quint32 epochSecond
     const MoongateState state = moongateState(int(destinations.size()), epochSeconds, gameSeconds);
     const RotationPlaces &at = state.places;
     if (!state.open) {
-        lines.current = destinations[at.current] + QStringLiteral(" - 대기 (") +
-                        formatBase60(state.secondsLeft) + QStringLiteral(" 후 열림)");
+        lines.current = QCoreApplication::translate("Rotations", "%1 - 대기 (%2 후 열림)")
+                            .arg(destinations[at.current], formatBase60(state.secondsLeft));
     } else {
-        lines.current = destinations[at.current] + QStringLiteral(" - 열림 (") +
-                        formatBase60(state.secondsLeft) + QStringLiteral(" 후 닫힘)");
+        lines.current = QCoreApplication::translate("Rotations", "%1 - 열림 (%2 후 닫힘)")
+                            .arg(destinations[at.current], formatBase60(state.secondsLeft));
     }
     lines.next = QStringLiteral(" → ") + destinations[at.next] + QStringLiteral(" → ") +
                  destinations[at.afterNext];
@@ -92,8 +94,8 @@ DorrikLines dorrikLines(const QStringList &places, quint32 epochSeconds, quint32
         return lines;
     const DorrikState state = dorrikState(int(places.size()), epochSeconds, gameSeconds);
     const RotationPlaces &at = state.places;
-    lines.current = places[at.current] + QStringLiteral(" - ") + formatBase60(state.secondsLeft) +
-                    QStringLiteral(" 후 이동");
+    lines.current = QCoreApplication::translate("Rotations", "%1 - %2 후 이동")
+                        .arg(places[at.current], formatBase60(state.secondsLeft));
     lines.next = QStringLiteral("→ ") + places[at.next];
     lines.afterNext = QStringLiteral("→ ") + places[at.afterNext];
     return lines;

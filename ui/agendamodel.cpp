@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 
 namespace
@@ -55,8 +56,8 @@ QVariant AgendaModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= shown.size())
         return QVariant();
     const AgendaEntry &entry = shown[index.row()];
-    const QString countdown =
-        agendaCountdown(agendaSecondsLeft(entry, now)) + QStringLiteral(" 후");
+    const QString countdown = QCoreApplication::translate("AgendaModel", "%1 후")
+                                  .arg(agendaCountdown(agendaSecondsLeft(entry, now)));
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
@@ -67,13 +68,16 @@ QVariant AgendaModel::data(const QModelIndex &index, int role) const
         case CountdownColumn:
             return countdown;
         case TitleColumn:
-            return agendaEntryTitle(entry) + (entry.chosen ? QStringLiteral(" (선택)") : QString());
+            return entry.chosen ? QCoreApplication::translate("AgendaModel", "%1 (선택)")
+                                      .arg(agendaEntryTitle(entry))
+                                : agendaEntryTitle(entry);
         }
         break;
     case Qt::AccessibleTextRole:
         // The whole entry from whichever cell has the focus.
-        return agendaEntryTitle(entry) +
-               (entry.chosen ? QStringLiteral(" (선택한 아르바이트)") : QString()) +
+        return (entry.chosen ? QCoreApplication::translate("AgendaModel", "%1 (선택한 아르바이트)")
+                                   .arg(agendaEntryTitle(entry))
+                             : agendaEntryTitle(entry)) +
                QStringLiteral(", ") + clockText(entry.at) + QStringLiteral(", Velde ") +
                agendaVeldeTime(entry) + QStringLiteral(", ") + countdown;
     case Qt::ToolTipRole:
@@ -103,13 +107,13 @@ QVariant AgendaModel::headerData(int section, Qt::Orientation orientation, int r
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case TimeColumn:
-        return QStringLiteral("현실 시간");
+        return QCoreApplication::translate("AgendaModel", "현실 시간");
     case VeldeColumn:
         return QStringLiteral("Velde");
     case CountdownColumn:
-        return QStringLiteral("남은 시간");
+        return QCoreApplication::translate("AgendaModel", "남은 시간");
     case TitleColumn:
-        return QStringLiteral("일정");
+        return QCoreApplication::translate("AgendaModel", "일정");
     }
     return QVariant();
 }

@@ -14,6 +14,7 @@
 #include "ui/noticesettingswindow.h"
 #include "weather/regionweather.h"
 
+#include <QCoreApplication>
 #include <QSystemTrayIcon>
 
 namespace
@@ -249,7 +250,7 @@ void NoticeCenter::soundGaveUp(int parts)
         text = tr("소리 장치가 응답하지 않아 이번 실행 동안 알림음을 울리지 않습니다.");
     MessageBoxes::Request request;
     request.icon = QMessageBox::Warning;
-    request.title = QStringLiteral("Orvane 타이머");
+    request.title = QCoreApplication::translate("NoticeCenter", "Orvane 타이머");
     request.text = text;
     request.details = tr("알림 창은 그대로 나타납니다.");
     request.modal = false;
@@ -287,12 +288,12 @@ void NoticeCenter::refreshNextNotice(const NoticeMoment &moment, const NoticeDat
     }
     nextLine.clear();
     if (!next.text.isEmpty()) {
-        nextLine = QStringLiteral("다음 알림 (%1 후): %2")
+        nextLine = QCoreApplication::translate("NoticeCenter", "다음 알림 (%1 후): %2")
                        .arg(formatBase60(quint32(next.dueEpoch - now)), next.text);
     }
     if (!trayIcon)
         return;
-    QString text = QStringLiteral("Orvane 타이머");
+    QString text = QCoreApplication::translate("NoticeCenter", "Orvane 타이머");
     if (!nextLine.isEmpty())
         text += QLatin1Char('\n') + nextLine;
     if (trayIcon->toolTip() != text)
@@ -405,5 +406,5 @@ void NoticeCenter::showSettingsWindow()
 
 void NoticeCenter::playTest()
 {
-    sound(QStringLiteral("알림을 이렇게 들려 드립니다."));
+    sound(QCoreApplication::translate("NoticeCenter", "알림을 이렇게 들려 드립니다."));
 }

@@ -4,6 +4,7 @@
 #include "engine/notices.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ constexpr int kRegionColumns = 4;
 // "30분 전", which counts Velde minutes.
 QLabel *realMinutesLabel(const QByteArray &name)
 {
-    auto *label = new QLabel(QStringLiteral("(현실 시간)"));
+    auto *label = new QLabel(QCoreApplication::translate("NoticeSettingsWindow", "(현실 시간)"));
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }
@@ -51,11 +52,13 @@ NoticeSettingsWindow::NoticeSettingsWindow(const QStringList &regionNames, QWidg
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("noticeSettingsWindow"));
-    setWindowTitle(QStringLiteral("알림 설정"));
+    setWindowTitle(QCoreApplication::translate("NoticeSettingsWindow", "알림 설정"));
     // A settings window closed while the timer sits in the tray must not end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    auto *closeButton = named(new QPushButton(QStringLiteral("닫기")), "closeButton");
+    auto *closeButton =
+        named(new QPushButton(QCoreApplication::translate("NoticeSettingsWindow", "닫기")),
+              "closeButton");
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -75,13 +78,25 @@ NoticeSettingsWindow::NoticeSettingsWindow(const QStringList &regionNames, QWidg
 
 QGroupBox *NoticeSettingsWindow::buildSoundGroup()
 {
-    auto *group = named(new QGroupBox(QStringLiteral("소리와 음성")), "soundGroup");
-    chimeCheck = named(new QCheckBox(QStringLiteral("알림음 울리기")), "chimeCheck");
-    chimeVolume = volumeSlider("chimeVolumeSlider", QStringLiteral("알림음 크기"));
-    voiceCheck = named(new QCheckBox(QStringLiteral("알림 읽어 주기")), "voiceCheck");
-    voiceVolume = volumeSlider("voiceVolumeSlider", QStringLiteral("읽어 주는 목소리 크기"));
-    testButton = named(new QPushButton(QStringLiteral("들어 보기")), "testSoundButton");
-    testButton->setToolTip(QStringLiteral("고른 알림음과 목소리를 지금 들려 줍니다."));
+    auto *group =
+        named(new QGroupBox(QCoreApplication::translate("NoticeSettingsWindow", "소리와 음성")),
+              "soundGroup");
+    chimeCheck =
+        named(new QCheckBox(QCoreApplication::translate("NoticeSettingsWindow", "알림음 울리기")),
+              "chimeCheck");
+    chimeVolume = volumeSlider("chimeVolumeSlider",
+                               QCoreApplication::translate("NoticeSettingsWindow", "알림음 크기"));
+    voiceCheck =
+        named(new QCheckBox(QCoreApplication::translate("NoticeSettingsWindow", "알림 읽어 주기")),
+              "voiceCheck");
+    voiceVolume =
+        volumeSlider("voiceVolumeSlider",
+                     QCoreApplication::translate("NoticeSettingsWindow", "읽어 주는 목소리 크기"));
+    testButton =
+        named(new QPushButton(QCoreApplication::translate("NoticeSettingsWindow", "들어 보기")),
+              "testSoundButton");
+    testButton->setToolTip(QCoreApplication::translate("NoticeSettingsWindow",
+                                                       "고른 알림음과 목소리를 지금 들려 줍니다."));
     soundMissing = named(new QLabel(tr("소리 모듈이 설치되어 있지 않아 알림음과 읽어 주기가 "
                                        "들리지 않습니다. orvane-timer-sound 패키지를 설치해 "
                                        "주세요.")),
@@ -97,10 +112,10 @@ QGroupBox *NoticeSettingsWindow::buildSoundGroup()
 
     auto *grid = new QGridLayout(group);
     grid->addWidget(chimeCheck, 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("크기")), 0, 1);
+    grid->addWidget(new QLabel(QCoreApplication::translate("NoticeSettingsWindow", "크기")), 0, 1);
     grid->addWidget(chimeVolume, 0, 2);
     grid->addWidget(voiceCheck, 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("크기")), 1, 1);
+    grid->addWidget(new QLabel(QCoreApplication::translate("NoticeSettingsWindow", "크기")), 1, 1);
     grid->addWidget(voiceVolume, 1, 2);
     grid->addWidget(testButton, 2, 0, 1, 3, Qt::AlignRight);
     grid->addWidget(soundMissing, 3, 0, 1, 3);
@@ -122,8 +137,9 @@ NoticeSettingsWindow::LeadRow NoticeSettingsWindow::leadRow(const QString &text,
     row.check = named(new QCheckBox(text), (QByteArray(name) + "Check").constData());
     row.minutes = named(new QSpinBox, (QByteArray(name) + "Spin").constData());
     row.minutes->setRange(0, maximum);
-    row.minutes->setSuffix(QStringLiteral("분 전"));
-    row.minutes->setAccessibleName(text + QStringLiteral(" 몇 분 전"));
+    row.minutes->setSuffix(QCoreApplication::translate("NoticeSettingsWindow", "분 전"));
+    row.minutes->setAccessibleName(
+        QCoreApplication::translate("NoticeSettingsWindow", "%1 몇 분 전").arg(text));
     connect(row.check, &QCheckBox::toggled, this, &NoticeSettingsWindow::changed);
     connect(row.minutes, &QSpinBox::valueChanged, this, &NoticeSettingsWindow::changed);
     return row;
@@ -131,9 +147,12 @@ NoticeSettingsWindow::LeadRow NoticeSettingsWindow::leadRow(const QString &text,
 
 QGroupBox *NoticeSettingsWindow::buildExtraGroup()
 {
-    auto *group = named(new QGroupBox(QStringLiteral("추가 알림")), "extraGroup");
+    auto *group =
+        named(new QGroupBox(QCoreApplication::translate("NoticeSettingsWindow", "추가 알림")),
+              "extraGroup");
     for (const LeadNoticeRow &notice : leadNoticeRows())
-        leadRows.append(leadRow(QString::fromUtf8(notice.label), notice.name, kMaxLeadMinutes));
+        leadRows.append(leadRow(QCoreApplication::translate("Notices", notice.label), notice.name,
+                                kMaxLeadMinutes));
 
     auto *grid = new QGridLayout(group);
     const QList<LeadNoticeRow> &notices = leadNoticeRows();
@@ -143,13 +162,15 @@ QGroupBox *NoticeSettingsWindow::buildExtraGroup()
         grid->addWidget(leadRows[row].minutes, row, 1);
         grid->addWidget(realMinutesLabel(QByteArray(notices[row].name) + "RealMinutes"), row, 2);
     }
-    auto *hint = new QLabel(QStringLiteral("아르바이트는 타이머 창에서 고른 것을 알립니다."));
+    auto *hint = new QLabel(QCoreApplication::translate(
+        "NoticeSettingsWindow", "아르바이트는 타이머 창에서 고른 것을 알립니다."));
     hint->setObjectName(QStringLiteral("jobLeadHint"));
     grid->addWidget(hint, row, 0, 1, 3);
     ++row;
-    auto *minutesHint = new QLabel(
-        QStringLiteral("추가 알림의 분은 현실 시간입니다. 늘 나오는 \"변신시간 30분 전\"과 "
-                       "\"10분 전\" 알림의 분은 Velde 시간입니다(Velde 1분은 현실 1.5초)."));
+    auto *minutesHint = new QLabel(QCoreApplication::translate(
+        "NoticeSettingsWindow",
+        "추가 알림의 분은 현실 시간입니다. 늘 나오는 \"변신시간 30분 전\"과 "
+        "\"10분 전\" 알림의 분은 Velde 시간입니다(Velde 1분은 현실 1.5초)."));
     minutesHint->setObjectName(QStringLiteral("leadMinutesHint"));
     minutesHint->setWordWrap(true);
     grid->addWidget(minutesHint, row, 0, 1, 3);
@@ -159,10 +180,12 @@ QGroupBox *NoticeSettingsWindow::buildExtraGroup()
 
 QGroupBox *NoticeSettingsWindow::buildWeatherGroup(const QStringList &regionNames)
 {
-    auto *group = named(new QGroupBox(QStringLiteral("날씨 알림")), "weatherGroup");
+    auto *group =
+        named(new QGroupBox(QCoreApplication::translate("NoticeSettingsWindow", "날씨 알림")),
+              "weatherGroup");
     auto *layout = new QVBoxLayout(group);
 
-    layout->addWidget(new QLabel(QStringLiteral("지역")));
+    layout->addWidget(new QLabel(QCoreApplication::translate("NoticeSettingsWindow", "지역")));
     auto *regions = new QGridLayout;
     for (int i = 0; i < regionNames.size(); ++i) {
         auto *check = new QCheckBox(regionNames[i]);
@@ -173,22 +196,26 @@ QGroupBox *NoticeSettingsWindow::buildWeatherGroup(const QStringList &regionName
     }
     layout->addLayout(regions);
 
-    rainCheck = named(new QCheckBox(QStringLiteral("비")), "weatherRainCheck");
-    thunderCheck = named(new QCheckBox(QStringLiteral("천둥")), "weatherThunderCheck");
-    clearCheck = named(new QCheckBox(QStringLiteral("맑음")), "weatherClearCheck");
+    rainCheck = named(new QCheckBox(QCoreApplication::translate("NoticeSettingsWindow", "비")),
+                      "weatherRainCheck");
+    thunderCheck = named(new QCheckBox(QCoreApplication::translate("NoticeSettingsWindow", "천둥")),
+                         "weatherThunderCheck");
+    clearCheck = named(new QCheckBox(QCoreApplication::translate("NoticeSettingsWindow", "맑음")),
+                       "weatherClearCheck");
     weatherLead = named(new QSpinBox, "weatherLeadSpin");
     weatherLead->setRange(0, kMaxWeatherLeadMinutes);
-    weatherLead->setSuffix(QStringLiteral("분 전"));
-    weatherLead->setAccessibleName(QStringLiteral("날씨가 바뀌기 몇 분 전"));
+    weatherLead->setSuffix(QCoreApplication::translate("NoticeSettingsWindow", "분 전"));
+    weatherLead->setAccessibleName(
+        QCoreApplication::translate("NoticeSettingsWindow", "날씨가 바뀌기 몇 분 전"));
 
     auto *kinds = new QHBoxLayout;
-    kinds->addWidget(new QLabel(QStringLiteral("날씨")));
+    kinds->addWidget(new QLabel(QCoreApplication::translate("NoticeSettingsWindow", "날씨")));
     for (QCheckBox *check : {rainCheck, thunderCheck, clearCheck}) {
         kinds->addWidget(check);
         connect(check, &QCheckBox::toggled, this, &NoticeSettingsWindow::changed);
     }
     kinds->addStretch();
-    kinds->addWidget(new QLabel(QStringLiteral("시작")));
+    kinds->addWidget(new QLabel(QCoreApplication::translate("NoticeSettingsWindow", "시작")));
     kinds->addWidget(weatherLead);
     kinds->addWidget(realMinutesLabel("weatherLeadRealMinutes"));
     connect(weatherLead, &QSpinBox::valueChanged, this, &NoticeSettingsWindow::changed);
@@ -198,7 +225,9 @@ QGroupBox *NoticeSettingsWindow::buildWeatherGroup(const QStringList &regionName
 
 QGroupBox *NoticeSettingsWindow::buildRemoteGroup()
 {
-    auto *group = named(new QGroupBox(QStringLiteral("원격 알림")), "remoteGroup");
+    auto *group =
+        named(new QGroupBox(QCoreApplication::translate("NoticeSettingsWindow", "원격 알림")),
+              "remoteGroup");
     auto addressEdit = [this](const char *name, const QString &accessibleName,
                               const QString &example) {
         auto *edit = named(new QLineEdit, name);
@@ -213,28 +242,41 @@ QGroupBox *NoticeSettingsWindow::buildRemoteGroup()
                 [this] { remoteTestButton->setEnabled(typedRemoteChoices().hasAddress()); });
         return edit;
     };
-    discordEdit = addressEdit("discordUrlEdit", QStringLiteral("Discord 웹훅 주소"),
-                              QStringLiteral("https://discord.com/api/webhooks/…"));
-    ntfyEdit = addressEdit("ntfyUrlEdit", QStringLiteral("ntfy 주제 주소"),
-                           QStringLiteral("https://ntfy.sh/내-주제"));
-    webhookEdit =
-        addressEdit("webhookUrlEdit", QStringLiteral("웹훅 주소"), QStringLiteral("https://…"));
+    discordEdit = addressEdit(
+        "discordUrlEdit", QCoreApplication::translate("NoticeSettingsWindow", "Discord 웹훅 주소"),
+        QStringLiteral("https://discord.com/api/webhooks/…"));
+    ntfyEdit = addressEdit(
+        "ntfyUrlEdit", QCoreApplication::translate("NoticeSettingsWindow", "ntfy 주제 주소"),
+        QCoreApplication::translate("NoticeSettingsWindow", "https://ntfy.sh/내-주제"));
+    webhookEdit = addressEdit("webhookUrlEdit",
+                              QCoreApplication::translate("NoticeSettingsWindow", "웹훅 주소"),
+                              QStringLiteral("https://…"));
     remoteSpecifiedCheck =
-        named(new QCheckBox(QStringLiteral("기본 알림")), "remoteSpecifiedCheck");
-    remoteLeadCheck = named(new QCheckBox(QStringLiteral("추가 알림")), "remoteLeadCheck");
-    remoteWeatherCheck = named(new QCheckBox(QStringLiteral("날씨 알림")), "remoteWeatherCheck");
-    remoteTestButton = named(new QPushButton(QStringLiteral("보내 보기")), "remoteTestButton");
-    remoteTestButton->setToolTip(QStringLiteral("적어 둔 주소마다 시험 알림을 지금 보냅니다."));
+        named(new QCheckBox(QCoreApplication::translate("NoticeSettingsWindow", "기본 알림")),
+              "remoteSpecifiedCheck");
+    remoteLeadCheck =
+        named(new QCheckBox(QCoreApplication::translate("NoticeSettingsWindow", "추가 알림")),
+              "remoteLeadCheck");
+    remoteWeatherCheck =
+        named(new QCheckBox(QCoreApplication::translate("NoticeSettingsWindow", "날씨 알림")),
+              "remoteWeatherCheck");
+    remoteTestButton =
+        named(new QPushButton(QCoreApplication::translate("NoticeSettingsWindow", "보내 보기")),
+              "remoteTestButton");
+    remoteTestButton->setToolTip(QCoreApplication::translate(
+        "NoticeSettingsWindow", "적어 둔 주소마다 시험 알림을 지금 보냅니다."));
     remoteStatus = named(new QLabel, "remoteStatusLabel");
     remoteStatus->setWordWrap(true);
     remoteStatus->setTextFormat(Qt::PlainText);
 
     auto *grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(QStringLiteral("Discord 웹훅")), 0, 0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("NoticeSettingsWindow", "Discord 웹훅")),
+                    0, 0);
     grid->addWidget(discordEdit, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("ntfy 주제")), 1, 0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("NoticeSettingsWindow", "ntfy 주제")), 1,
+                    0);
     grid->addWidget(ntfyEdit, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("웹훅")), 2, 0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("NoticeSettingsWindow", "웹훅")), 2, 0);
     grid->addWidget(webhookEdit, 2, 1);
     auto *kinds = new QHBoxLayout;
     for (QCheckBox *check : {remoteSpecifiedCheck, remoteLeadCheck, remoteWeatherCheck}) {
@@ -242,7 +284,8 @@ QGroupBox *NoticeSettingsWindow::buildRemoteGroup()
         connect(check, &QCheckBox::toggled, this, &NoticeSettingsWindow::remoteKindsToggled);
     }
     kinds->addStretch();
-    grid->addWidget(new QLabel(QStringLiteral("보낼 알림")), 3, 0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("NoticeSettingsWindow", "보낼 알림")), 3,
+                    0);
     grid->addLayout(kinds, 3, 1);
     auto *outcome = new QHBoxLayout;
     outcome->addWidget(remoteStatus, 1);
@@ -250,7 +293,7 @@ QGroupBox *NoticeSettingsWindow::buildRemoteGroup()
     grid->addLayout(outcome, 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     connect(remoteTestButton, &QPushButton::clicked, this, [this] {
-        remoteStatus->setText(QStringLiteral("보내는 중…"));
+        remoteStatus->setText(QCoreApplication::translate("NoticeSettingsWindow", "보내는 중…"));
         remoteTestButton->setEnabled(false);
         Q_EMIT remoteTestRequested(typedRemoteChoices());
     });
@@ -326,7 +369,7 @@ void NoticeSettingsWindow::showRemoteOutcomes(const QList<RemoteOutcome> &outcom
     for (const RemoteOutcome &outcome : outcomes)
         lines.append(QStringLiteral("%1: %2").arg(remoteTargetName(outcome.target), outcome.text));
     if (lines.isEmpty())
-        lines.append(QStringLiteral("보낼 주소가 없습니다."));
+        lines.append(QCoreApplication::translate("NoticeSettingsWindow", "보낼 주소가 없습니다."));
     remoteStatus->setText(lines.join(QLatin1Char('\n')));
     remoteTestButton->setEnabled(typedRemoteChoices().hasAddress());
 }

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -46,11 +47,21 @@ struct Span {
     int value;
 };
 // Agenda spans in hours, timeline spans in 20-minute slots.
-const Span kAgendaSpans[] = {
-    {"6시간", 6}, {"12시간", 12}, {"24시간", 24}, {"3일", 72}, {"7일", 168}};
-const Span kTimelineSpans[] = {{"12시간", 36}, {"24시간", 72}, {"3일", 216}, {"7일", 504}};
-const Span kReminders[] = {{"알림 없음", kNoReminder}, {"정각에 알림", 0},   {"5분 전 알림", 5},
-                           {"10분 전 알림", 10},       {"30분 전 알림", 30}, {"1시간 전 알림", 60}};
+const Span kAgendaSpans[] = {{QT_TRANSLATE_NOOP("PlannerWindow", "6시간"), 6},
+                             {QT_TRANSLATE_NOOP("PlannerWindow", "12시간"), 12},
+                             {QT_TRANSLATE_NOOP("PlannerWindow", "24시간"), 24},
+                             {QT_TRANSLATE_NOOP("PlannerWindow", "3일"), 72},
+                             {QT_TRANSLATE_NOOP("PlannerWindow", "7일"), 168}};
+const Span kTimelineSpans[] = {{QT_TRANSLATE_NOOP("PlannerWindow", "12시간"), 36},
+                               {QT_TRANSLATE_NOOP("PlannerWindow", "24시간"), 72},
+                               {QT_TRANSLATE_NOOP("PlannerWindow", "3일"), 216},
+                               {QT_TRANSLATE_NOOP("PlannerWindow", "7일"), 504}};
+const Span kReminders[] = {{QT_TRANSLATE_NOOP("PlannerWindow", "알림 없음"), kNoReminder},
+                           {QT_TRANSLATE_NOOP("PlannerWindow", "정각에 알림"), 0},
+                           {QT_TRANSLATE_NOOP("PlannerWindow", "5분 전 알림"), 5},
+                           {QT_TRANSLATE_NOOP("PlannerWindow", "10분 전 알림"), 10},
+                           {QT_TRANSLATE_NOOP("PlannerWindow", "30분 전 알림"), 30},
+                           {QT_TRANSLATE_NOOP("PlannerWindow", "1시간 전 알림"), 60}};
 constexpr int kDefaultReminderIndex = 2;
 // What a calendar takes in comfortably: the next day.
 constexpr int kDefaultExportSpanIndex = 2;
@@ -60,21 +71,24 @@ struct WeatherChoice {
     unsigned types;
 };
 const WeatherChoice kWeatherChoices[] = {
-    {"맑음", 1u << COrvaneWeather::Clear}, {"흐림", 1u << COrvaneWeather::Cloudy},
-    {"비옴", 1u << COrvaneWeather::Rain},  {"천둥", 1u << COrvaneWeather::Thunder},
-    {"비 또는 천둥", kWetTypes},
+    {QT_TRANSLATE_NOOP("PlannerWindow", "맑음"), 1u << COrvaneWeather::Clear},
+    {QT_TRANSLATE_NOOP("PlannerWindow", "흐림"), 1u << COrvaneWeather::Cloudy},
+    {QT_TRANSLATE_NOOP("PlannerWindow", "비옴"), 1u << COrvaneWeather::Rain},
+    {QT_TRANSLATE_NOOP("PlannerWindow", "천둥"), 1u << COrvaneWeather::Thunder},
+    {QT_TRANSLATE_NOOP("PlannerWindow", "비 또는 천둥"), kWetTypes},
 };
 
 const QColor kPresentColumn(255, 236, 170);
 
-QString u(const char *text)
+// A text of the tables above, in the player's language.
+QString translated(const char *text)
 {
-    return QString::fromUtf8(text);
+    return QCoreApplication::translate("PlannerWindow", text);
 }
 
 QCheckBox *filterBox(const char *text, const char *name)
 {
-    auto *box = new QCheckBox(u(text));
+    auto *box = new QCheckBox(translated(text));
     box->setObjectName(QString::fromLatin1(name));
     box->setChecked(true);
     return box;
@@ -89,16 +103,19 @@ QString clockText(const QDateTime &t)
 QString waitText(qint64 seconds)
 {
     if (seconds <= 0)
-        return QStringLiteral("지금");
+        return QCoreApplication::translate("PlannerWindow", "지금");
     const qint64 minutes = (seconds + 59) / 60;
-    QString text;
-    if (minutes >= 24 * 60)
-        text += QStringLiteral("%1일 ").arg(minutes / (24 * 60));
-    if (minutes % (24 * 60) >= 60)
-        text += QStringLiteral("%1시간 ").arg(minutes % (24 * 60) / 60);
-    if (minutes % 60 != 0)
-        text += QStringLiteral("%1분 ").arg(minutes % 60);
-    return text + QStringLiteral("후");
+    const int days = int(minutes / (24 * 60));
+    const int hours = int(minutes % (24 * 60) / 60);
+    const int restMinutes = int(minutes % 60);
+    QStringList parts;
+    if (days > 0)
+        parts << QCoreApplication::translate("PlannerWindow", "%n일", nullptr, days);
+    if (hours > 0)
+        parts << QCoreApplication::translate("PlannerWindow", "%n시간", nullptr, hours);
+    if (restMinutes > 0)
+        parts << QCoreApplication::translate("PlannerWindow", "%n분", nullptr, restMinutes);
+    return QCoreApplication::translate("PlannerWindow", "%1 후").arg(parts.join(QLatin1Char(' ')));
 }
 
 QString weatherText(int type, int rainLevel)
@@ -115,7 +132,7 @@ PlannerWindow::PlannerWindow(Sources givenSources, QWidget *parent)
     : QWidget(parent, Qt::Window), sources(std::move(givenSources))
 {
     setObjectName(QStringLiteral("plannerWindow"));
-    setWindowTitle(QStringLiteral("일정표"));
+    setWindowTitle(QCoreApplication::translate("PlannerWindow", "일정표"));
     setAttribute(Qt::WA_QuitOnClose, false);
     if (!sources.scheduleNow)
         sources.scheduleNow = [] { return Clock::now(); };
@@ -124,8 +141,8 @@ PlannerWindow::PlannerWindow(Sources givenSources, QWidget *parent)
 
     tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("plannerTabs"));
-    tabs->addTab(buildAgendaTab(), QStringLiteral("일정"));
-    tabs->addTab(buildTimelineTab(), QStringLiteral("날씨 타임라인"));
+    tabs->addTab(buildAgendaTab(), QCoreApplication::translate("PlannerWindow", "일정"));
+    tabs->addTab(buildTimelineTab(), QCoreApplication::translate("PlannerWindow", "날씨 타임라인"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
 
@@ -189,20 +206,22 @@ QWidget *PlannerWindow::buildAgendaTab()
 
     spanCombo = new QComboBox;
     spanCombo->setObjectName(QStringLiteral("agendaSpanCombo"));
-    spanCombo->setAccessibleName(QStringLiteral("일정 기간"));
+    spanCombo->setAccessibleName(QCoreApplication::translate("PlannerWindow", "일정 기간"));
     for (const Span &span : kAgendaSpans)
-        spanCombo->addItem(u(span.text), span.value);
+        spanCombo->addItem(translated(span.text), span.value);
 
-    moongateCheck = filterBox("문게이트", "moongateFilter");
-    transformationCheck = filterBox("변신", "transformationFilter");
-    jobsCheck = filterBox("아르바이트", "jobsFilter");
-    chosenJobCheck = filterBox("선택한 것만", "chosenJobFilter");
+    moongateCheck = filterBox(QT_TRANSLATE_NOOP("PlannerWindow", "문게이트"), "moongateFilter");
+    transformationCheck =
+        filterBox(QT_TRANSLATE_NOOP("PlannerWindow", "변신"), "transformationFilter");
+    jobsCheck = filterBox(QT_TRANSLATE_NOOP("PlannerWindow", "아르바이트"), "jobsFilter");
+    chosenJobCheck =
+        filterBox(QT_TRANSLATE_NOOP("PlannerWindow", "선택한 것만"), "chosenJobFilter");
     chosenJobCheck->setChecked(false);
-    dorrikCheck = filterBox("Dorrik", "dorrikFilter");
-    weekdayCheck = filterBox("요일", "weekdayFilter");
+    dorrikCheck = filterBox(QT_TRANSLATE_NOOP("PlannerWindow", "Dorrik"), "dorrikFilter");
+    weekdayCheck = filterBox(QT_TRANSLATE_NOOP("PlannerWindow", "요일"), "weekdayFilter");
 
     auto *filters = new QHBoxLayout;
-    auto *spanLabel = new QLabel(QStringLiteral("기간:"));
+    auto *spanLabel = new QLabel(QCoreApplication::translate("PlannerWindow", "기간:"));
     spanLabel->setBuddy(spanCombo);
     filters->addWidget(spanLabel);
     filters->addWidget(spanCombo);
@@ -215,7 +234,7 @@ QWidget *PlannerWindow::buildAgendaTab()
     agendaModel = new AgendaModel(this);
     agendaTable = new QTableView;
     agendaTable->setObjectName(QStringLiteral("agendaTable"));
-    agendaTable->setAccessibleName(QStringLiteral("일정 목록"));
+    agendaTable->setAccessibleName(QCoreApplication::translate("PlannerWindow", "일정 목록"));
     agendaTable->setModel(agendaModel);
     agendaTable->verticalHeader()->hide();
     agendaTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -227,18 +246,23 @@ QWidget *PlannerWindow::buildAgendaTab()
     agendaTable->setColumnWidth(0,
                                 metrics.horizontalAdvance(QStringLiteral("00/00 00:00:00")) + 24);
     agendaTable->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("Velde 00:00")) + 24);
-    agendaTable->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("000:00:00 후")) + 24);
     agendaTable->setColumnWidth(
-        3, metrics.horizontalAdvance(u("Dorrik 이동: 은빛호수 나루터 → 잿빛항구 부두")) + 24);
+        2, metrics.horizontalAdvance(QCoreApplication::translate("PlannerWindow", "000:00:00 후")) +
+               24);
+    agendaTable->setColumnWidth(
+        3, metrics.horizontalAdvance(
+               QCoreApplication::translate("Agenda", "Dorrik 이동: %1 → %2")
+                   .arg(QString::fromUtf8("은빛호수 나루터"), QString::fromUtf8("잿빛항구 부두"))) +
+               24);
 
     agendaSummary = new QLabel;
     agendaSummary->setObjectName(QStringLiteral("agendaSummary"));
 
     exportSpanCombo = new QComboBox;
     exportSpanCombo->setObjectName(QStringLiteral("exportSpanCombo"));
-    exportSpanCombo->setAccessibleName(QStringLiteral("내보낼 기간"));
+    exportSpanCombo->setAccessibleName(QCoreApplication::translate("PlannerWindow", "내보낼 기간"));
     for (const Span &span : kAgendaSpans)
-        exportSpanCombo->addItem(u(span.text), span.value);
+        exportSpanCombo->addItem(translated(span.text), span.value);
     exportSpanCombo->setCurrentIndex(kDefaultExportSpanIndex);
     exportResult = new QLabel;
     exportResult->setObjectName(QStringLiteral("exportResult"));
@@ -246,16 +270,18 @@ QWidget *PlannerWindow::buildAgendaTab()
 
     reminderCombo = new QComboBox;
     reminderCombo->setObjectName(QStringLiteral("reminderCombo"));
-    reminderCombo->setAccessibleName(QStringLiteral("선택한 아르바이트 시작 알림"));
+    reminderCombo->setAccessibleName(
+        QCoreApplication::translate("PlannerWindow", "선택한 아르바이트 시작 알림"));
     for (const Span &reminder : kReminders)
-        reminderCombo->addItem(u(reminder.text), reminder.value);
+        reminderCombo->addItem(translated(reminder.text), reminder.value);
     reminderCombo->setCurrentIndex(kDefaultReminderIndex);
-    exportButton = new QPushButton(QStringLiteral("달력 파일로 내보내기(&E)..."));
+    exportButton = new QPushButton(
+        QCoreApplication::translate("PlannerWindow", "달력 파일로 내보내기(&E)..."));
     exportButton->setObjectName(QStringLiteral("exportButton"));
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(agendaSummary, 1);
-    auto *exportLabel = new QLabel(QStringLiteral("내보낼 기간:"));
+    auto *exportLabel = new QLabel(QCoreApplication::translate("PlannerWindow", "내보낼 기간:"));
     exportLabel->setBuddy(exportSpanCombo);
     bottom->addWidget(exportLabel);
     bottom->addWidget(exportSpanCombo);
@@ -284,14 +310,15 @@ QWidget *PlannerWindow::buildTimelineTab()
 
     slotCombo = new QComboBox;
     slotCombo->setObjectName(QStringLiteral("timelineSpanCombo"));
-    slotCombo->setAccessibleName(QStringLiteral("타임라인 기간"));
+    slotCombo->setAccessibleName(QCoreApplication::translate("PlannerWindow", "타임라인 기간"));
     for (const Span &span : kTimelineSpans)
-        slotCombo->addItem(u(span.text), span.value);
+        slotCombo->addItem(translated(span.text), span.value);
 
     const QStringList regions = regionLabels();
     timelineTable = new QTableWidget(int(regions.size()), 0);
     timelineTable->setObjectName(QStringLiteral("timelineTable"));
-    timelineTable->setAccessibleName(QStringLiteral("지역별 날씨 타임라인"));
+    timelineTable->setAccessibleName(
+        QCoreApplication::translate("PlannerWindow", "지역별 날씨 타임라인"));
     timelineTable->setVerticalHeaderLabels(regions);
     for (int row = 0; row < regions.size(); ++row)
         timelineTable->verticalHeaderItem(row)->setData(Qt::AccessibleTextRole, regions[row]);
@@ -304,27 +331,30 @@ QWidget *PlannerWindow::buildTimelineTab()
 
     searchRegionCombo = new QComboBox;
     searchRegionCombo->setObjectName(QStringLiteral("searchRegionCombo"));
-    searchRegionCombo->setAccessibleName(QStringLiteral("찾을 지역"));
+    searchRegionCombo->setAccessibleName(QCoreApplication::translate("PlannerWindow", "찾을 지역"));
     searchRegionCombo->addItems(regions);
     searchWeatherCombo = new QComboBox;
     searchWeatherCombo->setObjectName(QStringLiteral("searchWeatherCombo"));
-    searchWeatherCombo->setAccessibleName(QStringLiteral("찾을 날씨"));
+    searchWeatherCombo->setAccessibleName(
+        QCoreApplication::translate("PlannerWindow", "찾을 날씨"));
     for (const WeatherChoice &choice : kWeatherChoices)
-        searchWeatherCombo->addItem(u(choice.text), choice.types);
+        searchWeatherCombo->addItem(translated(choice.text), choice.types);
     searchWeatherCombo->setCurrentIndex(3);
     searchSlotsSpin = new QSpinBox;
     searchSlotsSpin->setObjectName(QStringLiteral("searchSlotsSpin"));
-    searchSlotsSpin->setAccessibleName(QStringLiteral("최소 길이 (20분 칸)"));
+    searchSlotsSpin->setAccessibleName(
+        QCoreApplication::translate("PlannerWindow", "최소 길이 (20분 칸)"));
     searchSlotsSpin->setRange(1, 72);
-    searchSlotsSpin->setSuffix(QStringLiteral("칸 (20분) 이상"));
-    searchButton = new QPushButton(QStringLiteral("다음 때 찾기(&F)"));
+    searchSlotsSpin->setSuffix(QCoreApplication::translate("PlannerWindow", "칸 (20분) 이상"));
+    searchButton =
+        new QPushButton(QCoreApplication::translate("PlannerWindow", "다음 때 찾기(&F)"));
     searchButton->setObjectName(QStringLiteral("searchButton"));
     searchResult = new QLabel;
     searchResult->setObjectName(QStringLiteral("searchResult"));
     searchResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *top = new QHBoxLayout;
-    auto *spanLabel = new QLabel(QStringLiteral("기간:"));
+    auto *spanLabel = new QLabel(QCoreApplication::translate("PlannerWindow", "기간:"));
     spanLabel->setBuddy(slotCombo);
     top->addWidget(spanLabel);
     top->addWidget(slotCombo);
@@ -332,9 +362,9 @@ QWidget *PlannerWindow::buildTimelineTab()
 
     auto *search = new QHBoxLayout;
     search->addWidget(searchRegionCombo);
-    search->addWidget(new QLabel(QStringLiteral("지역에")));
+    search->addWidget(new QLabel(QCoreApplication::translate("PlannerWindow", "지역에")));
     search->addWidget(searchWeatherCombo);
-    search->addWidget(new QLabel(QStringLiteral("날씨가")));
+    search->addWidget(new QLabel(QCoreApplication::translate("PlannerWindow", "날씨가")));
     search->addWidget(searchSlotsSpin);
     search->addWidget(searchButton);
     search->addStretch();
@@ -390,11 +420,12 @@ void PlannerWindow::showSummary(const QDateTime &now)
     // Passed entries have left the list; the count follows them.
     const int count = agendaModel->rowCount();
     const qint64 hours = spanCombo->currentData().toInt();
-    agendaSummary->setText(count == 0 ? QStringLiteral("이 기간에 일정이 없습니다.")
-                                      : QStringLiteral("%1개 일정, %2부터 %3까지")
-                                            .arg(count)
-                                            .arg(clockText(now))
-                                            .arg(clockText(agendaFrom.addSecs(hours * 3600))));
+    agendaSummary->setText(
+        count == 0 ? QCoreApplication::translate("PlannerWindow", "이 기간에 일정이 없습니다.")
+                   : QCoreApplication::translate("PlannerWindow", "%n개 일정, %1부터 %2까지",
+                                                 nullptr, count)
+                         .arg(clockText(now))
+                         .arg(clockText(agendaFrom.addSecs(hours * 3600))));
 }
 
 const QList<AgendaEntry> &PlannerWindow::shownEntries() const
@@ -467,15 +498,16 @@ void PlannerWindow::fillTimeline()
     timelineFirstSlot = first.isEmpty() ? 0 : first.first().start;
     for (int column = 0; column < first.size(); ++column) {
         const QDateTime start = atSameZone(now, first[column].start);
-        QString text =
-            column == 0 ? QStringLiteral("지금") : start.toString(QStringLiteral("HH:mm"));
+        QString text = column == 0 ? QCoreApplication::translate("PlannerWindow", "지금")
+                                   : start.toString(QStringLiteral("HH:mm"));
         // The date goes over the first slot of each day.
         if (column == 0 || start.time() < QTime(0, 20))
             text = start.toString(QStringLiteral("MM/dd")) + QLatin1Char('\n') + text;
         auto *header = new QTableWidgetItem(text);
         header->setData(Qt::AccessibleTextRole,
-                        start.toString(QStringLiteral("MM/dd HH:mm")) +
-                            (column == 0 ? QStringLiteral(" (지금)") : QString()));
+                        column == 0 ? QCoreApplication::translate("PlannerWindow", "%1 (지금)")
+                                          .arg(start.toString(QStringLiteral("MM/dd HH:mm")))
+                                    : start.toString(QStringLiteral("MM/dd HH:mm")));
         timelineTable->setHorizontalHeaderItem(column, header);
     }
     timelineTable->setUpdatesEnabled(true);
@@ -491,30 +523,33 @@ void PlannerWindow::searchWeather()
     const int minSlots = searchSlotsSpin->value();
     const WeatherStretch stretch = findWeatherStretch(sources.weather->model(row + 1), types,
                                                       minSlots, now.toSecsSinceEpoch());
-    const QString what =
-        searchRegionCombo->currentText() + QStringLiteral(" ") + searchWeatherCombo->currentText();
+    const QString region = searchRegionCombo->currentText();
+    const QString weather = searchWeatherCombo->currentText();
     if (!stretch.found) {
         searchResult->setText(
-            what + QStringLiteral(": 7일 안에 %1칸 이상 이어지는 때가 없습니다.").arg(minSlots));
+            QCoreApplication::translate("PlannerWindow",
+                                        "%1 %2: 7일 안에 %n칸 이상 이어지는 때가 없습니다.",
+                                        nullptr, minSlots)
+                .arg(region, weather));
         return;
     }
-    const QDateTime start = atSameZone(now, stretch.start);
-    QString text = what + QStringLiteral(": ");
-    if (stretch.start <= now.toSecsSinceEpoch())
-        text += QStringLiteral("지금 (") + start.toString(QStringLiteral("MM/dd HH:mm")) +
-                QStringLiteral("부터");
-    else
-        text += start.toString(QStringLiteral("MM/dd HH:mm")) + QStringLiteral("부터");
-    if (stretch.endKnown)
-        text += QLatin1Char(' ') +
-                atSameZone(now, stretch.end).toString(QStringLiteral("MM/dd HH:mm")) +
-                QStringLiteral("까지");
-    else
-        text += QStringLiteral(" 7일 넘게");
-    if (stretch.start <= now.toSecsSinceEpoch())
-        text += QLatin1Char(')');
-    else
-        text += QStringLiteral(", ") + waitText(stretch.start - now.toSecsSinceEpoch());
+    const QString start = atSameZone(now, stretch.start).toString(QStringLiteral("MM/dd HH:mm"));
+    const QString end = atSameZone(now, stretch.end).toString(QStringLiteral("MM/dd HH:mm"));
+    QString text;
+    if (stretch.start <= now.toSecsSinceEpoch()) {
+        text = stretch.endKnown
+                   ? QCoreApplication::translate("PlannerWindow", "%1 %2: 지금 (%3부터 %4까지)")
+                         .arg(region, weather, start, end)
+                   : QCoreApplication::translate("PlannerWindow", "%1 %2: 지금 (%3부터 7일 넘게)")
+                         .arg(region, weather, start);
+    } else {
+        const QString wait = waitText(stretch.start - now.toSecsSinceEpoch());
+        text = stretch.endKnown
+                   ? QCoreApplication::translate("PlannerWindow", "%1 %2: %3부터 %4까지, %5")
+                         .arg(region, weather, start, end, wait)
+                   : QCoreApplication::translate("PlannerWindow", "%1 %2: %3부터 7일 넘게, %4")
+                         .arg(region, weather, start, wait);
+    }
     searchResult->setText(text);
 
     // Show the stretch in the timeline, widening it if the stretch lies beyond.
@@ -550,25 +585,28 @@ void PlannerWindow::exportCalendar()
     if (sources.chooseFile)
         path = sources.chooseFile(this, suggested);
     else
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("달력 파일로 내보내기"), suggested,
-                                            QStringLiteral("iCalendar (*.ics)"));
+        path = QFileDialog::getSaveFileName(
+            this, QCoreApplication::translate("PlannerWindow", "달력 파일로 내보내기"), suggested,
+            QStringLiteral("iCalendar (*.ics)"));
     if (path.isEmpty())
         return;
     QSaveFile file(path);
     const QList<AgendaEntry> entries = exportedEntries();
     const QByteArray data = calendarFile(entries);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit()) {
-        exportResult->setText(QStringLiteral("일정 %1개를 달력 파일에 저장했습니다: %2")
-                                  .arg(entries.size())
-                                  .arg(QDir::toNativeSeparators(path)));
+        exportResult->setText(
+            QCoreApplication::translate("PlannerWindow", "일정 %n개를 달력 파일에 저장했습니다: %1",
+                                        nullptr, int(entries.size()))
+                .arg(QDir::toNativeSeparators(path)));
     } else {
         exportResult->setText(QString());
         MessageBoxes::Request failure;
         failure.icon = QMessageBox::Critical;
         failure.parent = this;
-        failure.title = QStringLiteral("오류");
-        failure.text = QStringLiteral("달력 파일을 저장하지 못했습니다.\n%1\n%2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString());
+        failure.title = QCoreApplication::translate("PlannerWindow", "오류");
+        failure.text =
+            QCoreApplication::translate("PlannerWindow", "달력 파일을 저장하지 못했습니다.\n%1\n%2")
+                .arg(QDir::toNativeSeparators(path), file.errorString());
         failure.buttons = QMessageBox::Ok;
         failure.defaultButton = QMessageBox::Ok;
         MessageBoxes::ask(failure);

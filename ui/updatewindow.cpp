@@ -3,6 +3,7 @@
 #include "data/logging.h"
 #include "ui/windowgeometry.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
@@ -90,7 +91,7 @@ UpdateWindow::UpdateWindow()
     notesBrowser->setAcceptDrops(false);
     notesBrowser->setOpenExternalLinks(true);
 
-    closeButton = new QPushButton(QStringLiteral("닫기(&C)"));
+    closeButton = new QPushButton(QCoreApplication::translate("UpdateWindow", "닫기(&C)"));
     closeButton->setObjectName(QStringLiteral("closeButton"));
 
     auto *layout = new QVBoxLayout;

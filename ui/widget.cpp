@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -148,7 +149,8 @@ Widget::Widget(GameData *data, SettingsStore *store)
     mainGrid->setSizeConstraint(QLayout::SetFixedSize);
     mainGrid->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
 
-    setWindowTitle(QStringLiteral("Orvane 타이머 v%1").arg(QStringLiteral(ORVANE_VERSION)));
+    setWindowTitle(QCoreApplication::translate("Widget", "Orvane 타이머 v%1")
+                       .arg(QStringLiteral(ORVANE_VERSION)));
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     // After the flags, which would undo a restored stay-on-top, and with the grid installed.
@@ -192,10 +194,11 @@ void Widget::checkWeatherData()
     if (findDataFile(QString::fromLatin1(kWeatherFileName), dataFolders()).isEmpty()) {
         const QString reason = missingDataFileReason();
         qCWarning(lcWeather).noquote() << "weathercommon.xml missing:" << reason;
-        MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
-                           QStringLiteral("날씨파일[weathercommon.xml]이 없습니다.\n"
-                                          "프로그램을 실행 할 수 없습니다."),
-                           QMessageBox::Ok, QMessageBox::Ok, reason});
+        MessageBoxes::ask(
+            {QMessageBox::Critical, this, QCoreApplication::translate("Widget", "오류"),
+             QCoreApplication::translate("Widget", "날씨파일[weathercommon.xml]이 없습니다.\n"
+                                                   "프로그램을 실행 할 수 없습니다."),
+             QMessageBox::Ok, QMessageBox::Ok, reason});
         startupOk = false;
         return;
     }
@@ -207,7 +210,7 @@ void Widget::loadSequence()
     const GameData::Load load = gameData->loadSchedule();
     if (load.ok)
         return;
-    MessageBoxes::ask({QMessageBox::Critical, this, QStringLiteral("오류"),
+    MessageBoxes::ask({QMessageBox::Critical, this, QCoreApplication::translate("Widget", "오류"),
                        sequenceFailureText(load.failure), QMessageBox::Ok, QMessageBox::Ok,
                        load.reason});
     startupOk = false;
@@ -223,7 +226,8 @@ QLabel *Widget::valueLabel(const QString &rowCaption)
 
 void Widget::buildRows()
 {
-    auto *credit = new QLabel(QStringLiteral(
+    auto *credit = new QLabel(QCoreApplication::translate(
+        "Widget",
         "이 프로그램은 팬 사이트 '벨데 여행자 수첩'(velde-notes.example)의 정보를 바탕으로 "
         "만들었습니다."));
     credit->setWordWrap(true);
@@ -251,23 +255,23 @@ void Widget::buildRows()
     compactRowLayout = new QHBoxLayout;
     compactRowLayout->setSpacing(kWideSpacing);
 
-    mainGrid->addWidget(caption(QStringLiteral("Velde시간:")), ClockRow, CaptionColumn,
-                        Qt::AlignTop);
+    mainGrid->addWidget(caption(QCoreApplication::translate("Widget", "Velde시간:")), ClockRow,
+                        CaptionColumn, Qt::AlignTop);
     mainGrid->addLayout(clockRowLayout, ClockRow, ValueColumn, 1, 1, Qt::AlignTop);
-    mainGrid->addWidget(caption(QStringLiteral("문게이트:")), MoongateRow, CaptionColumn,
-                        Qt::AlignTop);
+    mainGrid->addWidget(caption(QCoreApplication::translate("Widget", "문게이트:")), MoongateRow,
+                        CaptionColumn, Qt::AlignTop);
     mainGrid->addLayout(moongateRowLayout, MoongateRow, ValueColumn, 1, 1, Qt::AlignTop);
-    mainGrid->addWidget(caption(QStringLiteral("아르바이트:")), JobRow, CaptionColumn,
-                        Qt::AlignVCenter);
+    mainGrid->addWidget(caption(QCoreApplication::translate("Widget", "아르바이트:")), JobRow,
+                        CaptionColumn, Qt::AlignVCenter);
     mainGrid->addLayout(jobRowLayout, JobRow, ValueColumn, 1, kToEnd, Qt::AlignVCenter);
-    mainGrid->addWidget(caption(QStringLiteral("날씨:")), RegionRow, CaptionColumn,
-                        Qt::AlignVCenter);
+    mainGrid->addWidget(caption(QCoreApplication::translate("Widget", "날씨:")), RegionRow,
+                        CaptionColumn, Qt::AlignVCenter);
     mainGrid->addLayout(regionRowLayout, RegionRow, ValueColumn, 1, kToEnd, Qt::AlignVCenter);
-    mainGrid->addWidget(caption(QStringLiteral("요일효과:")), WeekdayRow, CaptionColumn,
-                        Qt::AlignTop);
+    mainGrid->addWidget(caption(QCoreApplication::translate("Widget", "요일효과:")), WeekdayRow,
+                        CaptionColumn, Qt::AlignTop);
     mainGrid->addLayout(weekdayRowLayout, WeekdayRow, ValueColumn, 1, kToEnd, Qt::AlignTop);
-    mainGrid->addWidget(caption(QStringLiteral("어드밴스드 아이템:")), AdvancedCaptionRow,
-                        CaptionColumn, 1, kToEnd, Qt::AlignTop);
+    mainGrid->addWidget(caption(QCoreApplication::translate("Widget", "어드밴스드 아이템:")),
+                        AdvancedCaptionRow, CaptionColumn, 1, kToEnd, Qt::AlignTop);
     mainGrid->addWidget(caption(QStringLiteral("Dorrik:")), DorrikRow, CaptionColumn, Qt::AlignTop);
     mainGrid->addLayout(dorrikRowLayout, DorrikRow, ValueColumn, 1, kToEnd, Qt::AlignTop);
     mainGrid->addWidget(caption(QStringLiteral("Quilla:")), QuillaRow, CaptionColumn, Qt::AlignTop);
@@ -282,7 +286,7 @@ void Widget::buildRows()
     closeToolButton->setIcon(QIcon(QPixmap::fromImage(closeImage)));
     closeToolButton->setIconSize(
         QSize(closeImage.width() + kCloseIconPadding, closeImage.height() + kCloseIconPadding));
-    closeToolButton->setAccessibleName(QStringLiteral("닫기"));
+    closeToolButton->setAccessibleName(QCoreApplication::translate("Widget", "닫기"));
     closeToolButton->setAutoRaise(true);
     connect(closeToolButton, &QToolButton::clicked, this, &Widget::closeTimer);
     // Beside the clock and the moongate rows.
@@ -292,18 +296,18 @@ void Widget::buildRows()
 
 void Widget::buildValueWidgets()
 {
-    veldeTimeLabel = valueLabel(QStringLiteral("Velde시간"));
-    realTimeLabel = valueLabel(QStringLiteral("현실시간"));
-    moongateLabel = valueLabel(QStringLiteral("문게이트"));
-    moongateNextLabel = valueLabel(QStringLiteral("다음 문게이트"));
-    jobStatusLabel = valueLabel(QStringLiteral("아르바이트"));
-    weatherLabel = valueLabel(QStringLiteral("날씨"));
-    weekdayNameLabel = valueLabel(QStringLiteral("요일효과"));
-    weekdayContentLabel = valueLabel(QStringLiteral("요일효과 내용"));
-    advancedItemLabel = valueLabel(QStringLiteral("어드밴스드 아이템"));
+    veldeTimeLabel = valueLabel(QCoreApplication::translate("Widget", "Velde시간"));
+    realTimeLabel = valueLabel(QCoreApplication::translate("Widget", "현실시간"));
+    moongateLabel = valueLabel(QCoreApplication::translate("Widget", "문게이트"));
+    moongateNextLabel = valueLabel(QCoreApplication::translate("Widget", "다음 문게이트"));
+    jobStatusLabel = valueLabel(QCoreApplication::translate("Widget", "아르바이트"));
+    weatherLabel = valueLabel(QCoreApplication::translate("Widget", "날씨"));
+    weekdayNameLabel = valueLabel(QCoreApplication::translate("Widget", "요일효과"));
+    weekdayContentLabel = valueLabel(QCoreApplication::translate("Widget", "요일효과 내용"));
+    advancedItemLabel = valueLabel(QCoreApplication::translate("Widget", "어드밴스드 아이템"));
     dorrikLabel = valueLabel(QStringLiteral("Dorrik"));
-    dorrikNextLabel = valueLabel(QStringLiteral("Dorrik 다음 위치"));
-    dorrikNext2Label = valueLabel(QStringLiteral("Dorrik 그다음 위치"));
+    dorrikNextLabel = valueLabel(QCoreApplication::translate("Widget", "Dorrik 다음 위치"));
+    dorrikNext2Label = valueLabel(QCoreApplication::translate("Widget", "Dorrik 그다음 위치"));
 
     const std::pair<QLabel *, const char *> named[] = {
         {veldeTimeLabel, "veldeTimeLabel"},       {realTimeLabel, "realTimeLabel"},
@@ -318,17 +322,18 @@ void Widget::buildValueWidgets()
 
     jobCombo = new QComboBox;
     jobCombo->setObjectName(QStringLiteral("jobCombo"));
-    jobCombo->setAccessibleName(QStringLiteral("아르바이트 선택"));
+    jobCombo->setAccessibleName(QCoreApplication::translate("Widget", "아르바이트 선택"));
     showJobs();
     connect(gameData, &GameData::reloaded, this, &Widget::showJobs);
 
     regionCombo = new QComboBox;
     regionCombo->setObjectName(QStringLiteral("regionCombo"));
-    regionCombo->setAccessibleName(QStringLiteral("날씨 지역 선택"));
+    regionCombo->setAccessibleName(QCoreApplication::translate("Widget", "날씨 지역 선택"));
     regionCombo->addItems(regionNames);
 
     clockRowLayout->addWidget(veldeTimeLabel, 0, Qt::AlignTop);
-    clockRowLayout->addWidget(caption(QStringLiteral("현실시간:")), 0, Qt::AlignTop);
+    clockRowLayout->addWidget(caption(QCoreApplication::translate("Widget", "현실시간:")), 0,
+                              Qt::AlignTop);
     clockRowLayout->addWidget(realTimeLabel, 0, Qt::AlignTop);
     clockRowLayout->addStretch();
 
@@ -351,16 +356,17 @@ void Widget::buildValueWidgets()
     dorrikRowLayout->addWidget(dorrikNextLabel);
     dorrikRowLayout->addWidget(dorrikNext2Label);
 
-    quillaRowLayout->addWidget(
-        new QLabel(QStringLiteral("Velde시각 09:00 ~ 11:00, 15:00 ~ 17:00, 19:00 ~ 21:00")));
-    quillaRowLayout->addWidget(new QLabel(QStringLiteral("위치: 은모래항 등대 아래 찻집")));
+    quillaRowLayout->addWidget(new QLabel(QCoreApplication::translate(
+        "Widget", "Velde시각 09:00 ~ 11:00, 15:00 ~ 17:00, 19:00 ~ 21:00")));
+    quillaRowLayout->addWidget(new QLabel(QCoreApplication::translate("Widget", "위치: %1")
+                                              .arg(QStringLiteral("은모래항 등대 아래 찻집"))));
     quillaRowLayout->addStretch();
 
-    compactClockLabel = valueLabel(QStringLiteral("Velde시간"));
+    compactClockLabel = valueLabel(QCoreApplication::translate("Widget", "Velde시간"));
     compactClockLabel->setObjectName(QStringLiteral("compactClockLabel"));
-    compactNextLabel = valueLabel(QStringLiteral("다음 알림"));
+    compactNextLabel = valueLabel(QCoreApplication::translate("Widget", "다음 알림"));
     compactNextLabel->setObjectName(QStringLiteral("compactNextLabel"));
-    auto *compactCaption = caption(QStringLiteral("Velde시간:"));
+    auto *compactCaption = caption(QCoreApplication::translate("Widget", "Velde시간:"));
     compactRowLayout->addWidget(compactCaption);
     compactRowLayout->addWidget(compactClockLabel);
     compactRowLayout->addWidget(compactNextLabel);
@@ -373,12 +379,12 @@ void Widget::buildValueWidgets()
 
 void Widget::buildControls()
 {
-    topmostCheck = new QCheckBox(QStringLiteral("항상 위"));
+    topmostCheck = new QCheckBox(QCoreApplication::translate("Widget", "항상 위"));
     topmostCheck->setObjectName(QStringLiteral("topmostCheck"));
 
     opacitySlider = new QSlider(Qt::Horizontal);
     opacitySlider->setObjectName(QStringLiteral("opacitySlider"));
-    opacitySlider->setAccessibleName(QStringLiteral("창 불투명도"));
+    opacitySlider->setAccessibleName(QCoreApplication::translate("Widget", "창 불투명도"));
     opacitySlider->setRange(kMinimumOpacity, kFullOpacity);
     // Set before the connection: the window starts fully opaque without a change signal.
     opacitySlider->setValue(kFullOpacity);

@@ -8,6 +8,7 @@
 #include "ui/messageboxes.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 
 void Widget::loadClimates()
 {
@@ -39,8 +40,9 @@ void Widget::tellClimateProblem()
     // Once, and without holding up the start: the timer runs on what could be read.
     if (!climateProblem.isEmpty())
         tellPlayer(QMessageBox::Warning,
-                   QStringLiteral("날씨파일[weathercommon.xml]에 오류가 있습니다.\n"
-                                  "오류 앞까지 읽은 내용과 기본 날씨로 시작합니다."),
+                   QCoreApplication::translate("Widget",
+                                               "날씨파일[weathercommon.xml]에 오류가 있습니다.\n"
+                                               "오류 앞까지 읽은 내용과 기본 날씨로 시작합니다."),
                    climateProblem);
 }
 
@@ -49,8 +51,11 @@ void Widget::reloadData()
     const bool schedule = reloadSchedule(true);
     const bool weather = reloadWeatherData(true);
     if (schedule && weather)
-        tellPlayer(QMessageBox::Information, QStringLiteral("데이터를 다시 읽었습니다."),
-                   QStringLiteral("Sequence.lua와 weathercommon.xml의 내용을 씁니다."), true);
+        tellPlayer(QMessageBox::Information,
+                   QCoreApplication::translate("Widget", "데이터를 다시 읽었습니다."),
+                   QCoreApplication::translate("Widget",
+                                               "Sequence.lua와 weathercommon.xml의 내용을 씁니다."),
+                   true);
 }
 
 bool Widget::reloadSchedule(bool byHand)
@@ -58,14 +63,16 @@ bool Widget::reloadSchedule(bool byHand)
     const GameData::Load load = gameData->loadSchedule();
     if (!load.ok) {
         tellPlayer(QMessageBox::Warning,
-                   QStringLiteral("설정파일[Sequence.lua]을 다시 읽지 못했습니다.\n"
-                                  "고칠 때까지 이전 일정을 그대로 씁니다."),
+                   QCoreApplication::translate("Widget",
+                                               "설정파일[Sequence.lua]을 다시 읽지 못했습니다.\n"
+                                               "고칠 때까지 이전 일정을 그대로 씁니다."),
                    load.reason);
         return false;
     }
     qCDebug(lcSchedule) << "Sequence.lua reloaded";
     if (!byHand)
-        tellPlayer(QMessageBox::Information, QStringLiteral("Sequence.lua를 다시 읽었습니다."),
+        tellPlayer(QMessageBox::Information,
+                   QCoreApplication::translate("Widget", "Sequence.lua를 다시 읽었습니다."),
                    QString(), true);
     return true;
 }
@@ -75,14 +82,16 @@ bool Widget::reloadWeatherData(bool byHand)
     const GameData::Load load = gameData->reloadClimates();
     if (!load.ok) {
         tellPlayer(QMessageBox::Warning,
-                   QStringLiteral("날씨파일[weathercommon.xml]을 다시 읽지 못했습니다.\n"
-                                  "고칠 때까지 이전 날씨를 그대로 씁니다."),
+                   QCoreApplication::translate(
+                       "Widget", "날씨파일[weathercommon.xml]을 다시 읽지 못했습니다.\n"
+                                 "고칠 때까지 이전 날씨를 그대로 씁니다."),
                    load.reason);
         return false;
     }
     qCDebug(lcWeather) << "weathercommon.xml reloaded";
     if (!byHand)
-        tellPlayer(QMessageBox::Information, QStringLiteral("weathercommon.xml을 다시 읽었습니다."),
+        tellPlayer(QMessageBox::Information,
+                   QCoreApplication::translate("Widget", "weathercommon.xml을 다시 읽었습니다."),
                    QString(), true);
     return true;
 }
@@ -99,6 +108,6 @@ void Widget::tellPlayer(QMessageBox::Icon icon, const QString &text, const QStri
     }
     if (onlyInTray)
         return;
-    MessageBoxes::notify(
-        {icon, this, QStringLiteral("확인"), text, QMessageBox::Ok, QMessageBox::Ok, details});
+    MessageBoxes::notify({icon, this, QCoreApplication::translate("Widget", "확인"), text,
+                          QMessageBox::Ok, QMessageBox::Ok, details});
 }

@@ -28,7 +28,7 @@
 namespace
 {
 
-const char *const kConfirmTitle = "확인";
+const char *const kConfirmTitle = QT_TRANSLATE_NOOP("Widget", "확인");
 const int kTrayMessageMs = 3000;
 const qreal kPercent = 100.0;
 
@@ -43,16 +43,22 @@ QAction *namedAction(const QString &text, const char *name, QObject *parent)
 
 void Widget::buildTray()
 {
-    showTimerAction = namedAction(QStringLiteral("타이머 보이기(&S)"), "showTimerAction", this);
+    showTimerAction = namedAction(QCoreApplication::translate("Widget", "타이머 보이기(&S)"),
+                                  "showTimerAction", this);
     QFont bold = showTimerAction->font();
     bold.setWeight(QFont::Bold);
     showTimerAction->setFont(bold);
-    transparentAction = namedAction(QStringLiteral("투명 윈도우(&T)"), "transparentAction", this);
-    weatherShowAction = namedAction(QStringLiteral("정보 보이기(&W)"), "weatherShowAction", this);
-    alignLeftAction = namedAction(QStringLiteral("왼쪽 정렬"), "alignLeftAction", this);
-    alignRightAction = namedAction(QStringLiteral("오른쪽 정렬"), "alignRightAction", this);
-    exitAction = namedAction(QStringLiteral("종료(&X)"), "exitAction", this);
-    compactAction = namedAction(QStringLiteral("작게 보기"), "compactAction", this);
+    transparentAction = namedAction(QCoreApplication::translate("Widget", "투명 윈도우(&T)"),
+                                    "transparentAction", this);
+    weatherShowAction = namedAction(QCoreApplication::translate("Widget", "정보 보이기(&W)"),
+                                    "weatherShowAction", this);
+    alignLeftAction =
+        namedAction(QCoreApplication::translate("Widget", "왼쪽 정렬"), "alignLeftAction", this);
+    alignRightAction =
+        namedAction(QCoreApplication::translate("Widget", "오른쪽 정렬"), "alignRightAction", this);
+    exitAction = namedAction(QCoreApplication::translate("Widget", "종료(&X)"), "exitAction", this);
+    compactAction =
+        namedAction(QCoreApplication::translate("Widget", "작게 보기"), "compactAction", this);
     compactAction->setCheckable(true);
 
     transparentAction->setCheckable(true);
@@ -74,13 +80,19 @@ void Widget::buildTray()
     trayMenu->addAction(showTimerAction);
     trayMenu->addAction(transparentAction);
     trayMenu->addAction(compactAction);
-    QMenu *weatherMenu = trayMenu->addMenu(QStringLiteral("날씨 윈도우"));
+    QMenu *weatherMenu = trayMenu->addMenu(QCoreApplication::translate("Widget", "날씨 윈도우"));
     weatherMenu->setObjectName(QStringLiteral("weatherMenu"));
-    trayMenu->addAction(QStringLiteral("일정표(&P)"), this, &Widget::plannerRequested)
+    trayMenu
+        ->addAction(QCoreApplication::translate("Widget", "일정표(&P)"), this,
+                    &Widget::plannerRequested)
         ->setObjectName(QStringLiteral("plannerAction"));
-    trayMenu->addAction(QStringLiteral("데이터 다시 읽기"), this, [this] { reloadData(); })
+    trayMenu
+        ->addAction(QCoreApplication::translate("Widget", "데이터 다시 읽기"), this,
+                    [this] { reloadData(); })
         ->setObjectName(QStringLiteral("reloadDataAction"));
-    trayMenu->addAction(QStringLiteral("알림 설정(&N)..."), this, &Widget::noticeSettingsRequested)
+    trayMenu
+        ->addAction(QCoreApplication::translate("Widget", "알림 설정(&N)..."), this,
+                    &Widget::noticeSettingsRequested)
         ->setObjectName(QStringLiteral("noticeSettingsAction"));
     trayMenu->addSeparator();
     trayMenu->addAction(exitAction);
@@ -165,11 +177,13 @@ void Widget::toggleTransparent()
     // Chosen from the tray, the mode has to show the window it changes.
     show();
     if (transparentNoticePending) {
-        MessageBoxes::ask({QMessageBox::Information, this, QString::fromUtf8(kConfirmTitle),
-                           QStringLiteral("마우스 동작을 무시하는 투명 윈도우 모드로 실행합니다.\n"
-                                          "트레이 메뉴에서 '투명 윈도우' 항목을 다시 선택 "
-                                          "하시면 해제됩니다."),
-                           QMessageBox::Ok, QMessageBox::Ok, QString()});
+        MessageBoxes::ask(
+            {QMessageBox::Information, this, QCoreApplication::translate("Widget", kConfirmTitle),
+             QCoreApplication::translate("Widget",
+                                         "마우스 동작을 무시하는 투명 윈도우 모드로 실행합니다.\n"
+                                         "트레이 메뉴에서 '투명 윈도우' 항목을 다시 선택 "
+                                         "하시면 해제됩니다."),
+             QMessageBox::Ok, QMessageBox::Ok, QString()});
         transparentNoticePending = false;
     }
     vitrel->SetTransparent(this, topmostCheck->isChecked(), transparentAction->isChecked());
@@ -248,7 +262,7 @@ void Widget::receivedDone(bool value)
         return;
     auto *notes = new UpdateWindow;
     notes->notesBrowser->setHtml(httpInformation->html());
-    notes->setWindowTitle(QStringLiteral("업데이트 확인"));
+    notes->setWindowTitle(QCoreApplication::translate("Widget", "업데이트 확인"));
     notes->show();
 }
 
@@ -268,13 +282,14 @@ void Widget::closeEvent(QCloseEvent *event)
     MessageBoxes::Request question;
     question.icon = QMessageBox::Question;
     question.parent = this;
-    question.title = QString::fromUtf8(kConfirmTitle);
+    question.title = QCoreApplication::translate("Widget", kConfirmTitle);
     if (inTray) {
-        question.text = QStringLiteral("프로그램을 종료 하시겠습니까?");
+        question.text = QCoreApplication::translate("Widget", "프로그램을 종료 하시겠습니까?");
         question.buttons = QMessageBox::Yes | QMessageBox::Cancel;
     } else {
-        question.text = QStringLiteral("프로그램을 종료 하시겠습니까?\n"
-                                       "아니오를 하시면 트레이 아이콘으로 최소화 됩니다.");
+        question.text = QCoreApplication::translate(
+            "Widget", "프로그램을 종료 하시겠습니까?\n"
+                      "아니오를 하시면 트레이 아이콘으로 최소화 됩니다.");
         question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     question.defaultButton = QMessageBox::Cancel;
@@ -291,15 +306,18 @@ void Widget::closeEvent(QCloseEvent *event)
     if (answer == QMessageBox::No && !inTray) {
         hide();
         // The hint names the click that brings the window back on this tray.
-        const QString showAgain = TrayClicks::trayHasDoubleClicks()
-                                      ? QStringLiteral("아이콘을 더블클릭 하여 창을 다시 보일 수 "
-                                                       "있습니다.")
-                                      : QStringLiteral("아이콘을 클릭 하여 창을 다시 보일 수 "
-                                                       "있습니다.");
-        MessageBoxes::Request balloon{
-            QMessageBox::Information, this, QStringLiteral("Orvane 타이머"),
-            QStringLiteral("트레이 아이콘으로 실행 중입니다.\n") + showAgain +
-                QStringLiteral("\n우클릭 하시면 메뉴 항목이 불러집니다.")};
+        const QString text =
+            TrayClicks::trayHasDoubleClicks()
+                ? QCoreApplication::translate("Widget",
+                                              "트레이 아이콘으로 실행 중입니다.\n아이콘을 더블클릭 "
+                                              "하여 창을 다시 보일 수 있습니다.\n우클릭 하시면 "
+                                              "메뉴 항목이 불러집니다.")
+                : QCoreApplication::translate(
+                      "Widget", "트레이 아이콘으로 실행 중입니다.\n아이콘을 클릭 하여 "
+                                "창을 다시 보일 수 있습니다.\n우클릭 하시면 메뉴 "
+                                "항목이 불러집니다.");
+        MessageBoxes::Request balloon{QMessageBox::Information, this,
+                                      QCoreApplication::translate("Widget", "Orvane 타이머"), text};
         balloon.balloonMs = kTrayMessageMs;
         MessageBoxes::balloon(trayIcon, balloon);
         return;

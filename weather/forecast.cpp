@@ -2,6 +2,7 @@
 
 #include "engine/gameclock.h"
 
+#include <QCoreApplication>
 #include <QTimeZone>
 
 #include <cmath>
@@ -78,9 +79,9 @@ QString dateText(const QDateTime &now, const DateFound &found)
 {
     switch (found.kind) {
     case DateFound::NoneAhead:
-        return QStringLiteral("7일 안에 없음");
+        return QCoreApplication::translate("Forecast", "7일 안에 없음");
     case DateFound::LongerThanBound:
-        return QStringLiteral("7일 넘게 계속");
+        return QCoreApplication::translate("Forecast", "7일 넘게 계속");
     case DateFound::At:
         break;
     }
@@ -107,13 +108,13 @@ QString weatherTypeName(int type)
 {
     switch (type) {
     case COrvaneWeather::Clear:
-        return QStringLiteral("맑음");
+        return QCoreApplication::translate("Forecast", "맑음");
     case COrvaneWeather::Cloudy:
-        return QStringLiteral("흐림");
+        return QCoreApplication::translate("Forecast", "흐림");
     case COrvaneWeather::Rain:
-        return QStringLiteral("비옴");
+        return QCoreApplication::translate("Forecast", "비옴");
     case COrvaneWeather::Thunder:
-        return QStringLiteral("천둥");
+        return QCoreApplication::translate("Forecast", "천둥");
     default:
         return QStringLiteral("INF");
     }
@@ -159,26 +160,32 @@ QString forecastText(COrvaneWeather *model, const QDateTime &nowTime)
 
     const float present = model->getWeather(now);
     const int presentType = COrvaneWeather::getType(present);
-    QString text =
-        QStringLiteral("현재 날씨: ") + weatherTypeName(presentType) + levelPiece(present);
+    const QString presentText = weatherTypeName(presentType) + levelPiece(present);
+    QString text;
 
     const qint64 change = nextWeatherChange(model, presentType, now);
     if (change == kNoWeatherChange) {
-        text += QStringLiteral(" (7일 안에 변화 없음)");
+        text = QCoreApplication::translate("Forecast", "현재 날씨: %1 (7일 안에 변화 없음)")
+                   .arg(presentText);
     } else {
         // A model whose type changes inside a slot could put the change before now.
         // A wait of a day or more keeps its hours in full ("25:00:00").
         const qint64 wait = std::max<qint64>(change - now, 0);
         const float next = model->getWeather(change);
-        text += QString::asprintf(" (%02lld:%02lld:%02lld 후 ", wait / 3600, wait / 60 % 60,
-                                  wait % 60) +
-                weatherTypeName(COrvaneWeather::getType(next)) + levelPiece(next) +
-                QLatin1Char(')');
+        text = QCoreApplication::translate("Forecast", "현재 날씨: %1 (%2 후 %3)")
+                   .arg(presentText,
+                        QString::asprintf("%02lld:%02lld:%02lld", wait / 3600, wait / 60 % 60,
+                                          wait % 60),
+                        weatherTypeName(COrvaneWeather::getType(next)) + levelPiece(next));
     }
 
-    text += QStringLiteral("\n비올 날짜: ") + dateText(nowTime, rain);
+    QString rainText = dateText(nowTime, rain);
     if (rain.kind == DateFound::At)
-        text += levelPiece(model->getWeather(rain.at));
-    text += QStringLiteral("\n천둥 예정: ") + dateText(nowTime, thunder);
+        rainText += levelPiece(model->getWeather(rain.at));
+    text +=
+        QLatin1Char('\n') + QCoreApplication::translate("Forecast", "비올 날짜: %1").arg(rainText);
+    text +=
+        QLatin1Char('\n') +
+        QCoreApplication::translate("Forecast", "천둥 예정: %1").arg(dateText(nowTime, thunder));
     return text;
 }

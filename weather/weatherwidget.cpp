@@ -42,7 +42,7 @@ WeatherWidget::WeatherWidget(RegionWeather *models) : models(models)
 
     setFont(QFont(QStringLiteral("Gulim"), 9));
     regionNames = regionLabels();
-    setWindowTitle(QStringLiteral("지역별 날씨"));
+    setWindowTitle(tr("지역별 날씨"));
 
     const QFontMetrics metrics(font());
     PainterShadowText shadowText;
