@@ -17,5 +17,5 @@ class ConsoleOutput
     void write(const QByteArray &out, const QByteArray &err) const;
 
   private:
-    unsigned previousCodePage = 0; // 0: left as it was
+    [[maybe_unused]] unsigned previousCodePage = 0; // 0: left as it was; Windows only
 };

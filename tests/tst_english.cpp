@@ -6,8 +6,8 @@
 #include "ui/messageboxes.h"
 #include "ui/widget.h"
 
-#include <QAction>
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
