@@ -131,7 +131,11 @@ every notice and stays silent. The voice needs a speech plug-in.")
 # The module is loaded by this very build of the timer.
 set(CPACK_DEBIAN_SOUND_PACKAGE_DEPENDS
     "${ORVANE_DEB_NAME} (= ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})")
-set(CPACK_DEBIAN_SOUND_PACKAGE_RECOMMENDS "qt6-speech-speechd-plugin | qt6-speech-flite-plugin")
+# A speech plug-in, and for the speech-dispatcher plug-in the server it talks to: that plug-in
+# holds only the client, and without the server the voice stays silent. apt takes the first of
+# each alternative (plug-in and server); the flite plug-in alone stands in for both.
+set(CPACK_DEBIAN_SOUND_PACKAGE_RECOMMENDS
+    "qt6-speech-speechd-plugin | qt6-speech-flite-plugin, speech-dispatcher | qt6-speech-flite-plugin")
 include(CPack)
 
 # The menu entry and the metainfo are checked with the freedesktop tools where they are

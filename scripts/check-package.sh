@@ -3,7 +3,8 @@
 # build-pkg/ and checks them: lintian --pedantic must find no error and no warning, the installed
 # menu entry and metainfo must validate, the timer's package must only recommend the sound
 # package, and installing the timer's package without its recommendations must pull in no
-# multimedia library (asked of apt as for a system with nothing installed).
+# multimedia library, while with them both packages bring a speech server (asked of apt as for a
+# system with nothing installed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh lintian
@@ -52,4 +53,11 @@ echo "a bare system installing $(basename "$timer") without recommendations gets
     "$(printf '%s\n' "$closure" | grep -c .) packages"
 check "no multimedia library among them" \
     sh -c "! printf '%s\n' '$closure' | grep -Eiq 'multimedia|gstreamer|libav|ffmpeg|pulse|pipewire|speech'"
+empty=$(mktemp)
+withRecommends=$(apt-get -s install -o Dir::State::status="$empty" "./$timer" "./$sound" 2>&1 |
+    awk '/^Inst/ {print $2}')
+rm -f "$empty"
+check "with recommendations both packages bring a speech server and its voice" \
+    sh -c "printf '%s\n' '$withRecommends' | grep -qx speech-dispatcher &&
+        printf '%s\n' '$withRecommends' | grep -qx speech-dispatcher-espeak-ng"
 exit $failed
