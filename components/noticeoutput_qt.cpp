@@ -117,6 +117,12 @@ class QtNoticeOutput : public NoticeOutput
             return false;
         }
         speech = new QTextToSpeech;
+        if (speech->state() == QTextToSpeech::Error) {
+            // For one, speech-dispatcher's plug-in installed without its server.
+            qCDebug(lcNotices, "the speech engine %s cannot speak (%s); notices are not read aloud",
+                    qUtf8Printable(speech->engine()), qUtf8Printable(speech->errorString()));
+            return false;
+        }
         for (const QLocale &locale : speech->availableLocales()) {
             if (locale.language() == QLocale::Korean) {
                 speech->setLocale(locale);
