@@ -57,7 +57,7 @@ rm -f "$root"/root/debs/*.deb
 cp "${debs[@]}" "$root/root/debs/"
 in_root apt-get update -q > /dev/null
 echo "== the packages, with their recommendations"
-in_root sh -c 'apt-get install -y /root/debs/*.deb' | grep -E 'newly installed' || true
+in_root sh -c 'apt-get install -y --reinstall /root/debs/*.deb' | grep -E 'newly installed' || true
 in_root dpkg-query -W orvane-timer orvane-timer-sound qt6-speech-speechd-plugin speech-dispatcher \
     speech-dispatcher-espeak-ng libqt6multimedia6 libqt6texttospeech6 2>&1 | sed 's/^/  /'
 # What a desktop brings and the check needs: a sound server, an X server, libfaketime.
