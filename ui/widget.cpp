@@ -3,6 +3,7 @@
 #include "components/httpinformation.h"
 #include "components/orvaneweather.h"
 #include "components/vitrel.h"
+#include "components/windowsystemplace.h"
 #include "data/datafiles.h"
 #include "data/datafolders.h"
 #include "data/gamedata.h"
@@ -35,6 +36,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSlider>
@@ -420,6 +422,11 @@ void Widget::refresh()
     // The word-wrapped credit line makes the height depend on the width: the window takes the
     // hinted width and the height the grid needs at that width.
     // The fixed-size grid may resize the window itself as it is activated.
+    // A place the window system reported while its window manager was still at work is asked
+    // for again before a resize sends it back.
+    const bool placeAsked = WindowSystemPlace::confirm(this);
+    WindowSystemPlace::confirm(weatherWindow);
+
     const QSize before = size();
     mainGrid->activate();
     QSize fit = mainGrid->sizeHint();
@@ -430,7 +437,8 @@ void Widget::refresh()
         fit.setHeight(mainGrid->totalHeightForWidth(fit.width()));
     if (size() != fit)
         resize(fit);
-    if (size() != before) {
+    // Placed by the window manager, it does not stay under the weather window either.
+    if (size() != before || placeAsked) {
         keepOnScreen();
         // Grown at its first tick from the "loading..." texts, or back from the compact bar, the
         // window does not reach under the weather window.
@@ -481,7 +489,7 @@ void Widget::keepOnScreen()
     if (!screen || !isVisible())
         return;
     const QRect area = screen->availableGeometry();
-    const QRect frame = frameGeometry();
+    const QRect frame = coveredArea(frameGeometry(), geometry());
     const int left = std::clamp(frame.left(), area.left(),
                                 std::max(area.left(), area.right() - frame.width() + 1));
     if (left != frame.left())
@@ -622,9 +630,19 @@ void Widget::mouseMoveEvent(QMouseEvent *event)
     if (!screen)
         screen = this->screen();
     // The weather window is never covered: the timer snaps beside it instead.
-    const QRect weather = weatherWindow->isVisible() ? weatherWindow->frameGeometry() : QRect();
+    const QRect weather = weatherWindow->isVisible() ? coveredArea(weatherWindow->frameGeometry(),
+                                                                   weatherWindow->geometry())
+                                                     : QRect();
     move(dragTarget(screen->availableGeometry(), geometry(), event->position().toPoint(), pressPos,
                     pointerGlobal, weather));
+}
+
+void Widget::moveEvent(QMoveEvent *event)
+{
+    // A place the window manager reported from before it placed the window would be sent back
+    // with the next resize, and saved.
+    if (event->spontaneous())
+        WindowSystemPlace::follow(this);
 }
 
 void Widget::resizeEvent(QResizeEvent *)

@@ -64,7 +64,7 @@ void Widget::restoreWindowPlace()
     }
     QRect weather;
     if (weatherWindow->isVisible())
-        weather = weatherWindow->frameGeometry();
+        weather = coveredArea(weatherWindow->frameGeometry(), weatherWindow->geometry());
     const QScreen *screen = QGuiApplication::screenAt(place);
     const QRect area = screen ? screen->availableGeometry() : QRect();
     // Sized and placed before it is first shown, so the window manager takes this place as it

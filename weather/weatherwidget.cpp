@@ -2,6 +2,7 @@
 
 #include "components/orvaneweather.h"
 #include "components/paintershadowtext.h"
+#include "components/windowsystemplace.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "weather/forecast.h"
@@ -12,6 +13,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QScreen>
@@ -188,6 +190,13 @@ void WeatherWidget::hideEvent(QHideEvent *event)
     // A hidden window asks no model and draws no frame; it wakes the program for nothing.
     updateTimer.stop();
     fadeTimer.stop();
+}
+
+void WeatherWidget::moveEvent(QMoveEvent *event)
+{
+    // The timer keeps clear of this window by the place Qt believes it has.
+    if (event->spontaneous())
+        WindowSystemPlace::follow(this);
 }
 
 void WeatherWidget::startFadingIfNeeded()
