@@ -1,6 +1,6 @@
 #include "app/timerapp.h"
 #include "components/httpinformation.h"
-#include "components/windowsystemplace.h"
+#include "components/windowsystem.h"
 #include "data/settingsfile.h"
 #include "data/settingsstore.h"
 #include "engine/clock.h"
@@ -138,7 +138,7 @@ void TrayTest::init()
 void TrayTest::cleanup()
 {
     TrayClicks::setTrayHasDoubleClicksForTesting(std::nullopt);
-    WindowSystemPlace::setClientPositionForTesting({});
+    WindowSystem::setClientPositionForTesting({});
     Clock::setNowForTesting({});
     folder.reset();
     UpdateEndpoint::setUrlForTesting({});
@@ -547,7 +547,7 @@ void TrayTest::reportedPlaceIsCheckedWithTheWindowSystem()
     QFETCH(bool, answersTheReportLater);
     writeIni("[window]\nx=0\ny=0\n");
     std::optional<QPoint> standsAt; // the window system's answer for the timer; none at first
-    WindowSystemPlace::setClientPositionForTesting(
+    WindowSystem::setClientPositionForTesting(
         [&standsAt](const QWidget *window) -> std::optional<QPoint> {
             return qobject_cast<const Widget *>(window) ? standsAt : std::nullopt;
         });

@@ -3,7 +3,7 @@
 #include "components/httpinformation.h"
 #include "components/orvaneweather.h"
 #include "components/vitrel.h"
-#include "components/windowsystemplace.h"
+#include "components/windowsystem.h"
 #include "data/datafiles.h"
 #include "data/datafolders.h"
 #include "data/gamedata.h"
@@ -424,8 +424,8 @@ void Widget::refresh()
     // The fixed-size grid may resize the window itself as it is activated.
     // A place the window system reported while its window manager was still at work is asked
     // for again before a resize sends it back.
-    const bool placeAsked = WindowSystemPlace::confirm(this);
-    WindowSystemPlace::confirm(weatherWindow);
+    const bool placeAsked = WindowSystem::confirm(this);
+    WindowSystem::confirm(weatherWindow);
 
     const QSize before = size();
     mainGrid->activate();
@@ -642,7 +642,7 @@ void Widget::moveEvent(QMoveEvent *event)
     // A place the window manager reported from before it placed the window would be sent back
     // with the next resize, and saved.
     if (event->spontaneous())
-        WindowSystemPlace::follow(this);
+        WindowSystem::follow(this);
 }
 
 void Widget::resizeEvent(QResizeEvent *)

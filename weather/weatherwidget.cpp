@@ -2,7 +2,7 @@
 
 #include "components/orvaneweather.h"
 #include "components/paintershadowtext.h"
-#include "components/windowsystemplace.h"
+#include "components/windowsystem.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "weather/forecast.h"
@@ -177,6 +177,8 @@ void WeatherWidget::describeRow(int row)
 
 void WeatherWidget::showEvent(QShowEvent *event)
 {
+    // Made, not yet mapped: the task bar lists the timer alone.
+    WindowSystem::keepOffTaskBar(this);
     QWidget::showEvent(event);
     // Shown again after a rest, the window catches up at once instead of showing stale icons
     // for two seconds (and starts the fades that brings).
@@ -196,7 +198,7 @@ void WeatherWidget::moveEvent(QMoveEvent *event)
 {
     // The timer keeps clear of this window by the place Qt believes it has.
     if (event->spontaneous())
-        WindowSystemPlace::follow(this);
+        WindowSystem::follow(this);
 }
 
 void WeatherWidget::startFadingIfNeeded()

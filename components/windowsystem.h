@@ -7,7 +7,8 @@
 
 class QWidget;
 
-// Where a window stands, as the window system itself has it.
+// What the window system itself says and keeps of a window: where it stands, and whether the
+// task bar lists it.
 //
 // An X11 window manager takes a new window into a frame of its own, made at the screen's corner,
 // and then moves the frame to the window's place. Now and then (openbox: about one start in
@@ -15,7 +16,7 @@ class QWidget;
 // and hears nothing when the frame moves on. Qt believes (0, 0), and the next resize sends that
 // corner back as the window's place: the window jumps there for real, and is saved there. Asked
 // again once the window manager is done, the X server answers where the window is.
-namespace WindowSystemPlace
+namespace WindowSystem
 {
 
 // The top-left corner of `window`'s client area where the window system has it now, in Qt's
@@ -31,7 +32,13 @@ void follow(QWidget *window);
 // as follow() does. True where it asked.
 bool confirm(QWidget *window);
 
+// Keeps the top-level `window` out of the task bar and the pager: the window manager's frame
+// of a tool window (a utility window to X11 task bars) gets a button of its own otherwise. To be
+// called each time before the window is mapped (from showEvent), as a window manager drops the
+// state of a window it withdraws. Windows never lists a tool window; there it does nothing.
+void keepOffTaskBar(QWidget *window);
+
 // Tests stand in for the window system's answer; an empty function puts the real one back.
 void setClientPositionForTesting(std::function<std::optional<QPoint>(const QWidget *)> answer);
 
-} // namespace WindowSystemPlace
+} // namespace WindowSystem

@@ -1,8 +1,9 @@
-#include "components/windowsystemplace.h"
+#include "components/windowsystem.h"
 
 #include "data/logging.h"
 
 #include <QGuiApplication>
+#include <QList>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -16,7 +17,7 @@
 #include <memory>
 #endif
 
-namespace WindowSystemPlace
+namespace WindowSystem
 {
 namespace
 {
@@ -109,9 +110,49 @@ bool confirm(QWidget *window)
     return true;
 }
 
+void keepOffTaskBar(QWidget *window)
+{
+#if defined(ORVANE_HAVE_XCB)
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t *connection = x11->connection();
+    const auto id = xcb_window_t(window->winId());
+    const auto atom = [connection](const char *name) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, false, uint16_t(qstrlen(name)), name),
+            nullptr));
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    const xcb_atom_t state = atom("_NET_WM_STATE");
+    QList<xcb_atom_t> states;
+    const std::unique_ptr<xcb_get_property_reply_t, FreeReply> current(xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, id, state, XCB_ATOM_ATOM, 0, 64), nullptr));
+    if (current && current->type == XCB_ATOM_ATOM && current->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(current.get()));
+        states = QList<xcb_atom_t>(atoms, atoms + xcb_get_property_value_length(current.get()) /
+                                                      int(sizeof(xcb_atom_t)));
+    }
+    for (const char *name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        const xcb_atom_t skip = atom(name);
+        if (skip != XCB_ATOM_NONE && !states.contains(skip))
+            states.append(skip);
+    }
+    // Qt writes the states it knows of (stay on top and the like) when it maps the window and
+    // keeps the others it finds.
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        uint32_t(states.size()), states.constData());
+    xcb_flush(connection);
+#else
+    Q_UNUSED(window)
+#endif
+}
+
 void setClientPositionForTesting(std::function<std::optional<QPoint>(const QWidget *)> answer)
 {
     answerForTesting() = std::move(answer);
 }
 
-} // namespace WindowSystemPlace
+} // namespace WindowSystem
