@@ -408,6 +408,11 @@ void Widget::timerEvent(QTimerEvent *)
 
 void Widget::refresh()
 {
+    // A place the window system reported while its window manager was still at work is asked
+    // for again before a resize sends it back.
+    const bool placeAsked = WindowSystem::confirm(this);
+    WindowSystem::confirm(weatherWindow);
+
     updateClock();
     updateMoongate();
     updateArbeit();
@@ -422,11 +427,6 @@ void Widget::refresh()
     // The word-wrapped credit line makes the height depend on the width: the window takes the
     // hinted width and the height the grid needs at that width.
     // The fixed-size grid may resize the window itself as it is activated.
-    // A place the window system reported while its window manager was still at work is asked
-    // for again before a resize sends it back.
-    const bool placeAsked = WindowSystem::confirm(this);
-    WindowSystem::confirm(weatherWindow);
-
     const QSize before = size();
     mainGrid->activate();
     QSize fit = mainGrid->sizeHint();
@@ -630,11 +630,15 @@ void Widget::mouseMoveEvent(QMouseEvent *event)
     if (!screen)
         screen = this->screen();
     // The weather window is never covered: the timer snaps beside it instead.
-    const QRect weather = weatherWindow->isVisible() ? coveredArea(weatherWindow->frameGeometry(),
-                                                                   weatherWindow->geometry())
-                                                     : QRect();
     move(dragTarget(screen->availableGeometry(), geometry(), event->position().toPoint(), pressPos,
-                    pointerGlobal, weather));
+                    pointerGlobal, shownWeatherArea()));
+}
+
+QRect Widget::shownWeatherArea() const
+{
+    if (!weatherWindow->isVisible())
+        return QRect();
+    return coveredArea(weatherWindow->frameGeometry(), weatherWindow->geometry());
 }
 
 void Widget::moveEvent(QMoveEvent *event)

@@ -112,6 +112,8 @@ class Widget : public QWidget
     void closeEvent(QCloseEvent *event) override;
 
   private:
+    // What the weather window covers on the screen; null while it is hidden.
+    QRect shownWeatherArea() const;
     QSize fitToScreen(QSize fit);
     // Shows the one line of the compact bar, or every row of the full window.
     void showCompactRows(bool compact);
