@@ -47,16 +47,26 @@ void endAsTheSystemDoes(QProcess *process)
         DWORD pid;
         QList<HWND> windows;
     } search{DWORD(process->processId()), {}};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto *search = reinterpret_cast<Search *>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == search->pid)
-                search->windows.append(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    // The timer listens before its window is shown.
+    const auto shown = [&search] {
+        return std::any_of(search.windows.begin(), search.windows.end(),
+                           [](HWND window) { return IsWindowVisible(window) != FALSE; });
+    };
+    const QDeadlineTimer deadline(20000);
+    while (!shown() && !deadline.hasExpired()) {
+        QThread::msleep(100);
+        search.windows.clear();
+        EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto *search = reinterpret_cast<Search *>(data);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == search->pid)
+                    search->windows.append(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+    }
     for (const UINT message : {UINT(WM_QUERYENDSESSION), UINT(WM_ENDSESSION)}) {
         for (HWND window : std::as_const(search.windows)) {
             DWORD_PTR answer = 0;
