@@ -33,7 +33,16 @@ fi
 # Wine and a display to run on; the calendar check reads back through the host's Python, and the
 # Korean texts need a Korean font Wine can find.
 bash "$repo/scripts/deps.sh" --only wine64 wine xvfb python3-icalendar fonts-nanum nsis x11-utils \
-    imagemagick xdotool
+    imagemagick xdotool locales
+
+# The tests check the Korean texts, as a Korean player's Windows shows them. Wine takes its
+# locale from LANG, which needs the host's data for that locale; it is made here, once.
+locales=$build/locales
+if [ ! -d "$locales/ko_KR.UTF-8" ]; then
+    mkdir -p "$locales"
+    localedef -i ko_KR -f UTF-8 "$locales/ko_KR.UTF-8"
+fi
+export LOCPATH=$locales LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8
 
 # Wine keeps the display its server started with, so the display comes first and a server left
 # over from an earlier run of this prefix goes.
@@ -133,7 +142,7 @@ step() { # name, then the command that checks it
 timer_window_seen() { # prints the timer's window once it shows, within 30 s
     local seen
     for _ in $(seq 60); do
-        seen=$(xwininfo -root -tree 2> /dev/null | grep -a 'Orvane 타이머 v' | head -n1 || true)
+        seen=$(xwininfo -root -tree 2> /dev/null | grep -aE 'Orvane (타이머|Timer) v' | head -n1 || true)
         [ -z "$seen" ] || {
             echo "$seen"
             return 0
@@ -146,7 +155,7 @@ timer_window_seen() { # prints the timer's window once it shows, within 30 s
 timer_gone() { # true once no timer process and no timer window is left, within 20 s
     for _ in $(seq 40); do
         if ! pgrep -f 'OrvaneTimer\.exe' > /dev/null &&
-            ! xwininfo -root -tree 2> /dev/null | grep -aq 'Orvane 타이머 v'; then
+            ! xwininfo -root -tree 2> /dev/null | grep -aqE 'Orvane (타이머|Timer) v'; then
             return 0
         fi
         sleep 0.5

@@ -205,6 +205,10 @@ void WidgetTest::dataFilesAreLookedUpInTheWorkingDirectory()
     QFile::remove(besideExe);
     QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DIR "/weathercommon.xml"), besideExe));
     enterDir(false, true);
+    // The data folders of a real run, with this test's folder as the working folder.
+    FolderPlaces places = folder->places();
+    places.appDataFolders = currentFolderPlaces().appDataFolders;
+    setFolderPlaces(places);
     {
         Widget w;
 #ifdef Q_OS_WIN
