@@ -161,7 +161,7 @@ Default: now.</translation>
         <source>ics 의 알림: 일정 M분 전 (%1~%2, 기본 %3,
 %1 은 알림 없음).</source>
         <translation>Reminder in ics: M minutes before each event
-(%1-%2, default %3; %1 means no reminder).</translation>
+(%1 to %2, default %3; %1 means no reminder).</translation>
     </message>
     <message>
         <source>쉼표로 나눈 이 종류만 (chosen-job 은 선택한
@@ -244,7 +244,7 @@ or there is no address.</translation>
     </message>
     <message>
         <source>%1 는 %2 와 함께 씁니다.</source>
-        <translation>%1 goes with %2.</translation>
+        <translation>%1 can only be used with %2.</translation>
     </message>
     <message>
         <source>옵션을 두 번 주었습니다: %1</source>
@@ -864,9 +864,12 @@ Exit codes: 0 success, 1 data file error (also when opening the window),
         <source>최소 길이 (20분 칸)</source>
         <translation>Shortest length (20-minute slots)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>칸 (20분) 이상</source>
-        <translation> slots (20 min) or more</translation>
+        <translation>
+            <numerusform> slot (20 min) or more</numerusform>
+            <numerusform> slots (20 min) or more</numerusform>
+        </translation>
     </message>
     <message>
         <source>다음 때 찾기(&amp;F)</source>
@@ -1276,17 +1279,17 @@ The file is saved as UTF-8. Change it to encoding = &quot;UTF-8&quot;.</translat
     <message>
         <source>설정파일[Sequence.lua]이 잘못 되었습니다.
 프로그램을 실행 할 수 없습니다.</source>
-        <translation>The settings file [Sequence.lua] is invalid.
+        <translation>The schedule file [Sequence.lua] is invalid.
 The program cannot run.</translation>
     </message>
     <message>
         <source>설정파일[Sequence.lua]에서 encoding를 찾을 수 없거나 올바르지 않습니다.</source>
-        <translation>The settings file [Sequence.lua] has no valid encoding.</translation>
+        <translation>The schedule file [Sequence.lua] has no valid encoding.</translation>
     </message>
     <message>
         <source>설정파일[Sequence.lua]의 내용이 누락 되었습니다.
 프로그램을 실행 할 수 없습니다.</source>
-        <translation>Content is missing from the settings file [Sequence.lua].
+        <translation>Content is missing from the schedule file [Sequence.lua].
 The program cannot run.</translation>
     </message>
     <message>
@@ -1499,7 +1502,7 @@ Starting with what was read before the error and the default weather.</translati
     <message>
         <source>설정파일[Sequence.lua]을 다시 읽지 못했습니다.
 고칠 때까지 이전 일정을 그대로 씁니다.</source>
-        <translation>The settings file [Sequence.lua] could not be reloaded.
+        <translation>The schedule file [Sequence.lua] could not be reloaded.
 The previous schedule stays in use until it is fixed.</translation>
     </message>
     <message>

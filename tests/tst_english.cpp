@@ -1,17 +1,25 @@
 #include "app/translations.h"
+#include "data/gamedata.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "engine/notices.h"
 #include "tests/support/datafolder.h"
 #include "ui/messageboxes.h"
+#include "ui/noticesettingswindow.h"
+#include "ui/plannerwindow.h"
 #include "ui/widget.h"
+#include "weather/regions.h"
+#include "weather/regionweather.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimeZone>
 
@@ -71,6 +79,9 @@ class EnglishTest : public QObject
     void trayMenu();
     void closeQuestion();
     void missingWeatherFileRefusal();
+    void windowsFitASmallScreen();
+    void searchSlotsFollowTheCount_data();
+    void searchSlotsFollowTheCount();
 
   private:
     void copyData(bool withWeather);
@@ -214,6 +225,71 @@ void EnglishTest::missingWeatherFileRefusal()
                             "The program cannot run."));
     QVERIFY2(folder->boxes[0].details.startsWith(QStringLiteral("Folders searched:\n")),
              qPrintable(folder->boxes[0].details));
+}
+
+// The longer English texts still leave every window whole on a 1280x800 screen, less a title
+// bar and a panel, with the sample data's longest names and the tallest notice settings.
+void EnglishTest::windowsFitASmallScreen()
+{
+    const QSize room(1280, 800 - 60);
+    copyData(true);
+    Clock::setNowForTesting(
+        [] { return QDateTime(QDate(2026, 12, 7), QTime(14, 6), QTimeZone("Asia/Seoul")); });
+
+    NoticeSettingsWindow settings(regionLabels());
+    settings.setSoundInstalled(false);
+    // Every address refused, each with a line of its reason.
+    for (const char *name : {"discordUrlEdit", "ntfyUrlEdit", "webhookUrlEdit"}) {
+        auto *edit = settings.findChild<QLineEdit *>(QString::fromLatin1(name));
+        edit->setText(QStringLiteral("http://example.com/hook"));
+        Q_EMIT edit->editingFinished();
+    }
+    QCOMPARE(settings.findChild<QLabel *>("remoteStatusLabel")->text().count(QLatin1Char('\n')), 2);
+    settings.layout()->activate();
+    QVERIFY2(
+        settings.width() <= room.width() && settings.height() <= room.height(),
+        qPrintable(
+            QStringLiteral("notice settings %1x%2").arg(settings.width()).arg(settings.height())));
+
+    GameData data;
+    QVERIFY(data.loadSchedule().ok);
+    QVERIFY(data.loadClimates().ok);
+    RegionWeather weather(&data);
+    PlannerWindow::Sources sources;
+    sources.data = &data;
+    sources.weather = &weather;
+    PlannerWindow planner(std::move(sources));
+    // The smallest the layout lets it be, the export button and the search row included.
+    const QSize smallest = planner.minimumSizeHint();
+    QVERIFY2(
+        smallest.width() <= room.width() && smallest.height() <= room.height(),
+        qPrintable(
+            QStringLiteral("planner at least %1x%2").arg(smallest.width()).arg(smallest.height())));
+}
+
+void EnglishTest::searchSlotsFollowTheCount_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one") << 1 << QStringLiteral("1 slot (20 min) or more");
+    QTest::newRow("many") << 3 << QStringLiteral("3 slots (20 min) or more");
+}
+
+void EnglishTest::searchSlotsFollowTheCount()
+{
+    QFETCH(int, count);
+    QFETCH(QString, shown);
+    GameData data;
+    RegionWeather weather(&data);
+    PlannerWindow::Sources sources;
+    sources.data = &data;
+    sources.weather = &weather;
+    PlannerWindow planner(std::move(sources));
+    auto *spin = planner.findChild<QSpinBox *>("searchSlotsSpin");
+    // From a count of the other form, so that the word has to change.
+    spin->setValue(count == 1 ? 2 : 1);
+    spin->setValue(count);
+    QCOMPARE(spin->text(), shown);
 }
 
 QTEST_MAIN(EnglishTest)

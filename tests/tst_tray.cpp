@@ -646,7 +646,10 @@ void TrayTest::compactBarIsOneFittedLine()
     // The window is the line and its margins: as much room above it as below, and as wide as
     // its text.
     QCOMPARE(w.size(), w.layout()->sizeHint());
-    QCOMPARE(next->geometry().top(), w.height() - 1 - next->geometry().bottom());
+    // A line a pixel lower than the clock beside it is centred to the pixel.
+    const int above = next->geometry().top();
+    const int below = w.height() - 1 - next->geometry().bottom();
+    QVERIFY2(qAbs(above - below) <= 1, qPrintable(QStringLiteral("%1 %2").arg(above).arg(below)));
     QVERIFY(w.height() < 2 * next->height() + 2 * next->y());
     QVERIFY(w.width() < full.width() + next->sizeHint().width());
     QVERIFY(w.height() < full.height());

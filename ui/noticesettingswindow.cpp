@@ -64,11 +64,22 @@ NoticeSettingsWindow::NoticeSettingsWindow(const QStringList &regionNames, QWidg
     buttons->addStretch();
     buttons->addWidget(closeButton);
 
+    // Two columns: stacked, the groups outgrew an 800-pixel-high screen once the hints wrap
+    // into more lines (English) and the missing sound module or refused addresses are shown.
+    auto *left = new QVBoxLayout;
+    left->addWidget(buildSoundGroup());
+    left->addWidget(buildExtraGroup());
+    left->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildWeatherGroup(regionNames));
+    right->addWidget(buildRemoteGroup());
+    right->addStretch();
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(buildSoundGroup());
-    layout->addWidget(buildExtraGroup());
-    layout->addWidget(buildWeatherGroup(regionNames));
-    layout->addWidget(buildRemoteGroup());
+    layout->addLayout(columns);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -345,7 +345,14 @@ QWidget *PlannerWindow::buildTimelineTab()
     searchSlotsSpin->setAccessibleName(
         QCoreApplication::translate("PlannerWindow", "최소 길이 (20분 칸)"));
     searchSlotsSpin->setRange(1, 72);
-    searchSlotsSpin->setSuffix(QCoreApplication::translate("PlannerWindow", "칸 (20분) 이상"));
+    // The word after the count follows it: "1 slot", "2 slots".
+    const auto followCount = [this] {
+        const int count = searchSlotsSpin->value();
+        searchSlotsSpin->setSuffix(
+            QCoreApplication::translate("PlannerWindow", "칸 (20분) 이상", nullptr, count));
+    };
+    followCount();
+    connect(searchSlotsSpin, &QSpinBox::valueChanged, this, followCount);
     searchButton =
         new QPushButton(QCoreApplication::translate("PlannerWindow", "다음 때 찾기(&F)"));
     searchButton->setObjectName(QStringLiteral("searchButton"));
@@ -594,9 +601,12 @@ void PlannerWindow::exportCalendar()
     const QList<AgendaEntry> entries = exportedEntries();
     const QByteArray data = calendarFile(entries);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit()) {
+        // A plain variable: lupdate misreads some expressions as the count (see
+        // docs/translating.md).
+        const int saved = int(entries.size());
         exportResult->setText(
             QCoreApplication::translate("PlannerWindow", "일정 %n개를 달력 파일에 저장했습니다: %1",
-                                        nullptr, int(entries.size()))
+                                        nullptr, saved)
                 .arg(QDir::toNativeSeparators(path)));
     } else {
         exportResult->setText(QString());

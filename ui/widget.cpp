@@ -48,6 +48,21 @@
 
 namespace
 {
+void invalidateNested(QLayout *layout)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout *inner = layout->itemAt(i)->layout())
+            invalidateNested(inner);
+    }
+    layout->invalidate();
+}
+
+// The hint as the texts stand now, without activating the layout (which would apply it).
+QSize freshSizeHint(QLayout *layout)
+{
+    invalidateNested(layout);
+    return layout->sizeHint();
+}
 
 const char *const kLoadingText = "loading...";
 const int kRefreshMs = 500;
@@ -427,12 +442,15 @@ void Widget::refresh()
     // The word-wrapped credit line makes the height depend on the width: the window takes the
     // hinted width and the height the grid needs at that width.
     // The fixed-size grid may resize the window itself as it is activated.
+    // Long names are cut before the grid is activated: a fixed-size grid makes its hint the
+    // window's size the moment it is activated, and some window systems refuse a window many
+    // screens wide outright.
     const QSize before = size();
-    mainGrid->activate();
-    QSize fit = mainGrid->sizeHint();
+    QSize fit = freshSizeHint(mainGrid);
     if (const QScreen *screen = this->screen();
         screen && fit.width() > screen->availableGeometry().width())
         fit = fitToScreen(fit);
+    mainGrid->activate();
     if (mainGrid->hasHeightForWidth())
         fit.setHeight(mainGrid->totalHeightForWidth(fit.width()));
     if (size() != fit)
@@ -526,8 +544,7 @@ QSize Widget::fitToScreen(QSize fit)
             jobCombo->setMaximumWidth(limit);
             jobCombo->setToolTip(jobCombo->currentText());
         }
-        mainGrid->activate();
-        fit = mainGrid->sizeHint();
+        fit = freshSizeHint(mainGrid);
     }
     return fit;
 }
