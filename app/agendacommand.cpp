@@ -2,7 +2,6 @@
 
 #include "app/consoleoutput.h"
 #include "app/sendtestcommand.h"
-#include "data/datafolders.h"
 #include "data/gamedata.h"
 #include "data/settingsfile.h"
 #include "data/settingsstore.h"
@@ -168,7 +167,6 @@ CommandResult answerCommandLine(const CommandLine &line)
 
 int runCommandLine(const QStringList &arguments)
 {
-    setFolderPlaces(currentFolderPlaces());
     const CommandResult result = answerCommandLine(parseCommandLine(arguments));
     const ConsoleOutput console;
     console.write(result.out, result.err);

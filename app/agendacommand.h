@@ -21,5 +21,6 @@ CommandResult runAgendaCommand(const AgendaRequest &request);
 // What `line` prints, and its exit status.
 CommandResult answerCommandLine(const CommandLine &line);
 
-// Parses the command line of a QCoreApplication, prints the answer and returns the exit status.
+// Parses the command line of a QCoreApplication whose folder places are set, prints the answer
+// and returns the exit status.
 int runCommandLine(const QStringList &arguments);

@@ -7,6 +7,14 @@
 #include <QObject>
 #include <QSessionManager>
 
+#ifdef Q_OS_WIN
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+
+#include <memory>
+#include <windows.h>
+#endif
+
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
 
@@ -68,19 +76,60 @@ void quitOnEndSignals(QObject *owner)
 #endif
 }
 
+#if defined(Q_OS_WIN) && QT_CONFIG(sessionmanager)
+namespace
+{
+// Qt answers WM_ENDSESSION with quit(), which first asks every window to close, and the timer's
+// window asks the player whether to quit: the log-off would wait on that question. The message is
+// taken here instead, before Qt sees it.
+class SessionEndFilter : public QAbstractNativeEventFilter
+{
+  public:
+    explicit SessionEndFilter(std::function<void()> end) : end(std::move(end)) {}
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *result) override
+    {
+        if (type != "windows_generic_MSG")
+            return false;
+        const MSG *msg = static_cast<const MSG *>(message);
+        if (msg->message != WM_ENDSESSION)
+            return false;
+        // FALSE: another program cancelled the log-off, and the timer goes on.
+        if (msg->wParam)
+            end();
+        *result = 0;
+        return true;
+    }
+
+  private:
+    std::function<void()> end;
+};
+} // namespace
+#endif
+
 void quitOnSessionEnd(QObject *owner, std::function<void()> beforeQuit)
 {
 #if defined(Q_OS_WIN) && QT_CONFIG(sessionmanager)
-    // Windows asks with WM_QUERYENDSESSION, which Qt passes on as commitDataRequest; a program
-    // that shows a question there keeps the log-off waiting.
+    // Windows asks with WM_QUERYENDSESSION, which Qt passes on as commitDataRequest, and then
+    // tells with WM_ENDSESSION, after which it may end the process at any moment.
+    auto ended = std::make_shared<bool>(false);
+    const auto end = [beforeQuit = std::move(beforeQuit), ended] {
+        if (*ended)
+            return;
+        *ended = true;
+        qCDebug(lcInstance, "the session ends");
+        beforeQuit();
+        QCoreApplication::exit(0);
+    };
     QObject::connect(
-        qGuiApp, &QGuiApplication::commitDataRequest, owner,
-        [beforeQuit](QSessionManager &) {
-            qCDebug(lcInstance, "the session ends");
-            beforeQuit();
-            QCoreApplication::exit(0);
-        },
+        qGuiApp, &QGuiApplication::commitDataRequest, owner, [end](QSessionManager &) { end(); },
         Qt::DirectConnection);
+    auto *filter = new SessionEndFilter(end);
+    QCoreApplication::instance()->installNativeEventFilter(filter);
+    QObject::connect(owner, &QObject::destroyed, [filter] {
+        QCoreApplication::instance()->removeNativeEventFilter(filter);
+        delete filter;
+    });
 #else
     Q_UNUSED(owner)
     Q_UNUSED(beforeQuit)

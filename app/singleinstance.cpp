@@ -292,6 +292,11 @@ SingleInstance::Names SingleInstance::defaultNames()
     const QString folder = privateInstanceFolder();
     if (folder.isEmpty())
         return {};
+    return namesIn(folder);
+}
+
+SingleInstance::Names SingleInstance::namesIn(const QString &folder)
+{
 #ifdef Q_OS_WIN
     // Pipe names are machine-wide: the player's own folder tells the players of one computer
     // apart.

@@ -38,6 +38,8 @@ class SingleInstance : public QObject
     // The player's own names: in a folder of the player's alone (privateInstanceFolder) on Linux,
     // per user on Windows. Empty when there is no such folder; the timer then runs unguarded.
     static Names defaultNames();
+    // The names a timer uses whose own folder is `folder`.
+    static Names namesIn(const QString &folder);
 
     using Limits = InstanceLimits;
 

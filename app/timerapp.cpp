@@ -77,8 +77,14 @@ void TimerApp::wireInstance()
         return;
     Widget *window = timerWindow.get();
     SingleInstance *claim = instance.get();
-    // The next session's timer must not find this one's lock.
-    quitOnSessionEnd(window, [claim] { claim->release(); });
+    // Windows may end the process as soon as it has been told the session ends: the choices are
+    // written then and there, and the next session's timer must not find this one's lock.
+    quitOnSessionEnd(window, [this, window, claim] {
+        plannerWindow.reset(); // keeps its size and tab in the settings
+        window->saveSettings();
+        store->save();
+        claim->release();
+    });
     connect(claim, &SingleInstance::showRequested, window, [window] { bringToFront(*window); });
 }
 

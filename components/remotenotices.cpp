@@ -164,25 +164,26 @@ RemoteNotices::Answer RemoteNotices::answerOf(QNetworkReply *reply, const QStrin
                 .arg(host, code);
         return answer;
     }
+    // Tried again later, and quietly: an offline machine is no fault of the player's.
+    const auto offline = [&answer](const QString &why, const QString &playerText) {
+        answer.verdict = Answer::TryAgain;
+        answer.offline = true;
+        answer.why = why;
+        answer.playerText = playerText;
+        return answer;
+    };
     switch (error) {
     case QNetworkReply::HostNotFoundError:
-        answer.verdict = Answer::TryAgain;
-        answer.offline = true;
-        answer.why = QStringLiteral("host not found");
-        answer.playerText =
-            QCoreApplication::translate("RemoteNotices", "%1 서버를 찾을 수 없습니다.").arg(host);
-        return answer;
+        return offline(
+            QStringLiteral("host not found"),
+            QCoreApplication::translate("RemoteNotices", "%1 서버를 찾을 수 없습니다.").arg(host));
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
-        answer.verdict = Answer::TryAgain;
-        answer.offline = true;
-        answer.why =
-            QStringLiteral("no answer within %1 s").arg(RemoteNotices::kTimeLimitMs / 1000);
-        answer.playerText =
+        return offline(
+            QStringLiteral("no answer within %1 s").arg(RemoteNotices::kTimeLimitMs / 1000),
             QCoreApplication::translate("RemoteNotices", "%1 서버가 %2초 안에 답하지 않았습니다.")
                 .arg(host)
-                .arg(RemoteNotices::kTimeLimitMs / 1000);
-        return answer;
+                .arg(RemoteNotices::kTimeLimitMs / 1000));
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::TemporaryNetworkFailureError:
@@ -192,12 +193,9 @@ RemoteNotices::Answer RemoteNotices::answerOf(QNetworkReply *reply, const QStrin
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
-        answer.verdict = Answer::TryAgain;
-        answer.offline = true;
-        answer.why = QStringLiteral("cannot connect");
-        answer.playerText =
-            QCoreApplication::translate("RemoteNotices", "%1 서버에 연결할 수 없습니다.").arg(host);
-        return answer;
+        return offline(QStringLiteral("cannot connect"),
+                       QCoreApplication::translate("RemoteNotices", "%1 서버에 연결할 수 없습니다.")
+                           .arg(host));
     case QNetworkReply::SslHandshakeFailedError:
         answer.why = QStringLiteral("no trusted secure connection");
         answer.playerText =

@@ -15,3 +15,4 @@ Q_DECLARE_LOGGING_CATEGORY(
 Q_DECLARE_LOGGING_CATEGORY(lcNotices) // orvane.notices: the chime and the voice
 Q_DECLARE_LOGGING_CATEGORY(lcRemote)  // orvane.remote: notices sent to chat and phone
 Q_DECLARE_LOGGING_CATEGORY(lcHotkeys) // orvane.hotkeys: key combinations that work from anywhere
+Q_DECLARE_LOGGING_CATEGORY(lcWindows) // orvane.windows: where the windows stand on the screen

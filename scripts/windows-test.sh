@@ -3,7 +3,8 @@
 # with the Windows platform plug-in on a virtual X display, and prints a pass/fail summary; then
 # tries the installer in a fresh Wine prefix: a silent install of an older version, an upgrade
 # over it that keeps the settings and data files, the installed timer started from its Start-menu
-# shortcut and its window seen, and a silent uninstall, listing what remains.
+# shortcut and its window seen, the end of the session and a killed timer's lock met by that
+# timer, and a silent uninstall, listing what remains.
 # Exits 0 only when every program and every installer step passed.
 #
 # Environment: ORVANE_WIN_BUILD (default <repo>/build-win), WINEPREFIX (default
@@ -32,7 +33,16 @@ fi
 # Wine and a display to run on; the calendar check reads back through the host's Python, and the
 # Korean texts need a Korean font Wine can find.
 bash "$repo/scripts/deps.sh" --only wine64 wine xvfb python3-icalendar fonts-nanum nsis x11-utils \
-    imagemagick xdotool
+    imagemagick xdotool locales
+
+# The tests check the Korean texts, as a Korean player's Windows shows them. Wine takes its
+# locale from LANG, which needs the host's data for that locale; it is made here, once.
+locales=$build/locales
+if [ ! -d "$locales/ko_KR.UTF-8" ]; then
+    mkdir -p "$locales"
+    localedef -i ko_KR -f UTF-8 "$locales/ko_KR.UTF-8"
+fi
+export LOCPATH=$locales LANG=ko_KR.UTF-8 LC_ALL=ko_KR.UTF-8
 
 # Wine keeps the display its server started with, so the display comes first and a server left
 # over from an earlier run of this prefix goes.
@@ -129,6 +139,34 @@ step() { # name, then the command that checks it
     fi
 }
 
+timer_window_seen() { # prints the timer's window once it shows, within 30 s
+    local seen
+    for _ in $(seq 60); do
+        seen=$(xwininfo -root -tree 2> /dev/null | grep -aE 'Orvane (타이머|Timer) v' | head -n1 || true)
+        [ -z "$seen" ] || {
+            echo "$seen"
+            return 0
+        }
+        sleep 0.5
+    done
+    return 1
+}
+
+timer_gone() { # true once no timer process and no timer window is left, within 20 s
+    for _ in $(seq 40); do
+        if ! pgrep -f 'OrvaneTimer\.exe' > /dev/null &&
+            ! xwininfo -root -tree 2> /dev/null | grep -aqE 'Orvane (타이머|Timer) v'; then
+            return 0
+        fi
+        sleep 0.5
+    done
+    return 1
+}
+
+timer_locks() { # the one-timer lock files anywhere in the prefix
+    find "$WINEPREFIX/drive_c" -name OrvaneTimer.lock 2> /dev/null
+}
+
 installer_steps() {
     local setup version stage older prefix home instdir key lnk
     setup=$(ls -t "$build"/OrvaneTimer-*-win64-setup.exe 2> /dev/null | head -n1 || true)
@@ -192,11 +230,7 @@ installer_steps() {
         "$wine" start /unix "$lnk" > /dev/null 2>&1 || true
     fi
     local seen=""
-    for _ in $(seq 60); do
-        seen=$(xwininfo -root -tree 2> /dev/null | grep -a 'Orvane 타이머 v' | head -n1 || true)
-        [ -z "$seen" ] || break
-        sleep 0.5
-    done
+    seen=$(timer_window_seen || true)
     step "the timer started from the shortcut shows its window" test -n "$seen"
     [ -z "$seen" ] || echo "      window: $(echo "$seen" | sed 's/^ *//')"
     if command -v import > /dev/null; then
@@ -204,6 +238,31 @@ installer_steps() {
         import -window root "$results/installed-timer.png" 2> /dev/null &&
             echo "      screenshot: $results/installed-timer.png"
     fi
+
+    # Log-off with the timer running: it saves the run's choices and goes, without a question
+    # that would keep the log-off waiting, and without leaving its lock behind.
+    # The window's place is first written when the timer ends.
+    local ini=$instdir/OrvaneTimer.ini place_before
+    place_before=$(grep -ac '^\[window\]' "$ini" || true)
+    "$wine" wineboot --end-session > /dev/null 2>&1 || true
+    step "the end of the session ends the timer" timer_gone
+    step "the end of the session saves the timer's choices" \
+        test "$place_before" = 0 -a "$(grep -ac '^\[window\]' "$ini" || true)" = 1
+    step "the end of the session leaves no lock" test -z "$(timer_locks)"
+
+    # A timer killed as the first program of a Wine session: the next one, first again, is
+    # given the same process id and finds the lock naming itself.
+    "$wineserver" -k 2> /dev/null || true
+    timeout 60 "$wineserver" -w 2> /dev/null || true
+    "$wine" "$instdir/OrvaneTimer.exe" > /dev/null 2>&1 &
+    timer_window_seen > /dev/null || true
+    "$wineserver" -k 2> /dev/null || true
+    timeout 60 "$wineserver" -w 2> /dev/null || true
+    timer_gone || true
+    step "a killed timer leaves its lock" test -n "$(timer_locks)"
+    "$wine" "$instdir/OrvaneTimer.exe" > /dev/null 2>&1 &
+    step "a timer killed as the first program of its session does not block the next start" \
+        timer_window_seen
     "$wine" taskkill /F /IM OrvaneTimer.exe > /dev/null 2>&1 || true
     sleep 1
 

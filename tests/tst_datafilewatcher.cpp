@@ -7,10 +7,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 // Saves as editors make them reach the watcher as one signal per real change.
+namespace
+{
+// A file moved over another in one step, as editors save: std::rename cannot replace a file on
+// Windows, the filesystem library can everywhere.
+bool moveOver(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+                            std::filesystem::path(to.toStdU16String()), error);
+    return !error;
+}
+} // namespace
+
 class DataFileWatcherTest : public QObject
 {
     Q_OBJECT
@@ -179,17 +193,17 @@ void DataFileWatcherTest::nameIsFollowedAcrossReplacement()
     QString nowBehind = first;
     if (replacement == QLatin1String("rename")) {
         writeInPlace(fresh, "renamed in");
-        QCOMPARE(std::rename(qPrintable(fresh), qPrintable(first)), 0);
+        QVERIFY(moveOver(fresh, first));
     } else if (replacement == QLatin1String("recreate")) {
         QVERIFY(QFile::remove(first));
         writeInPlace(first, "made anew");
     } else if (replacement == QLatin1String("link")) {
         QVERIFY(QFile::link(other, fresh));
-        QCOMPARE(std::rename(qPrintable(fresh), qPrintable(first)), 0);
+        QVERIFY(moveOver(fresh, first));
         nowBehind = other;
     } else {
         writeInPlace(fresh, "new target");
-        QCOMPARE(std::rename(qPrintable(fresh), qPrintable(stored)), 0);
+        QVERIFY(moveOver(fresh, stored));
         nowBehind = stored;
     }
     QTRY_COMPARE(changes.count(), 1);

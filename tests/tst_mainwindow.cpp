@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSlider>
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 // The main window's start-up checks, its rows and refresh tick, dragging and background.
@@ -75,6 +77,21 @@ static bool samePixel(QRgb a, QRgb b)
     return qAbs(qRed(a) - qRed(b)) <= 1 && qAbs(qGreen(a) - qGreen(b)) <= 1 &&
            qAbs(qBlue(a) - qBlue(b)) <= 1 && qAbs(qAlpha(a) - qAlpha(b)) <= 1;
 }
+
+// The widest the watched window was ever made.
+class WidestResize : public QObject
+{
+  public:
+    int width = 0;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            width = std::max(width, static_cast<QResizeEvent *>(event)->size().width());
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 static const char *const kFixtures = TEST_FIXTURES "/mainwindow";
 
@@ -188,6 +205,10 @@ void WidgetTest::dataFilesAreLookedUpInTheWorkingDirectory()
     QFile::remove(besideExe);
     QVERIFY(QFile::copy(QStringLiteral(SAMPLE_DIR "/weathercommon.xml"), besideExe));
     enterDir(false, true);
+    // The data folders of a real run, with this test's folder as the working folder.
+    FolderPlaces places = folder->places();
+    places.appDataFolders = currentFolderPlaces().appDataFolders;
+    setFolderPlaces(places);
     {
         Widget w;
 #ifdef Q_OS_WIN
@@ -345,9 +366,13 @@ void WidgetTest::longNamesStayInsideTheScreen()
     Widget w;
     QVERIFY(w.startupOk);
     showAndWait(w);
+    WidestResize widest;
+    w.installEventFilter(&widest);
     w.refresh();
     const QRect area = w.screen()->availableGeometry();
     QVERIFY2(w.width() <= area.width(), qPrintable(QString::number(w.width())));
+    // Not even for a moment on the way: some window systems refuse a window that wide.
+    QVERIFY2(widest.width <= area.width(), qPrintable(QString::number(widest.width)));
     QCOMPARE(w.size(), fittedSize(w));
     auto *close = w.findChild<QToolButton *>(QStringLiteral("closeToolButton"));
     QVERIFY(close);

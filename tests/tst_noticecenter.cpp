@@ -291,11 +291,11 @@ void TestNoticeCenter::lateTicksCatchUp()
 void TestNoticeCenter::weatherAlertReachesThePlayer()
 {
     // Rain in region 3 from the first slot that starts 600 s or more into day kDay + 1.
-    const qint64 dayStart = (kDay + 1) * kVeldeDaySeconds;
-    const qint64 rainFrom = (dayStart + 600 + 1199) / 1200 * 1200;
+    constexpr qint64 dayStart = (kDay + 1) * kVeldeDaySeconds;
+    constexpr qint64 rainFrom = (dayStart + 600 + 1199) / 1200 * 1200;
     const quint32 due = quint32(rainFrom - 300 - dayStart);
     center->setWeatherTypeForTesting(
-        [rainFrom](int region, qint64 slot) { return region == 3 && slot >= rainFrom ? 2 : 1; });
+        [](int region, qint64 slot) { return region == 3 && slot >= rainFrom ? 2 : 1; });
     NoticeChoices choices;
     choices.voice = true;
     choices.weatherRegions = {3};

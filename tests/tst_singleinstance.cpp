@@ -26,6 +26,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -35,14 +38,46 @@
 namespace
 {
 const QByteArray kHandedOver = "a second start asked for the window";
+// Ends a timer as the system does at shutdown or log-off: SIGTERM on Linux; on Windows the
+// session's end, asked of each of its windows (WM_QUERYENDSESSION, then WM_ENDSESSION).
+void endAsTheSystemDoes(QProcess *process)
+{
 #ifdef Q_OS_WIN
-// On Windows the timer locks in the player's temporary folder, listens on a pipe named after the
-// profile folder, needs the DLLs and plug-ins beside the build's executable, and is ended with
-// WM_CLOSE rather than SIGTERM: the timer started as a process cannot be moved into a private
-// folder there, so those tests run where the runtime folder can be.
-const char *const kNotRedirectable =
-    "the timer's lock, pipe and runtime cannot be moved into a private folder on Windows";
+    struct Search {
+        DWORD pid;
+        QList<HWND> windows;
+    } search{DWORD(process->processId()), {}};
+    // The timer listens before its window is shown.
+    const auto shown = [&search] {
+        return std::any_of(search.windows.begin(), search.windows.end(),
+                           [](HWND window) { return IsWindowVisible(window) != FALSE; });
+    };
+    const QDeadlineTimer deadline(20000);
+    while (!shown() && !deadline.hasExpired()) {
+        QThread::msleep(100);
+        search.windows.clear();
+        EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto *search = reinterpret_cast<Search *>(data);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == search->pid)
+                    search->windows.append(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+    }
+    for (const UINT message : {UINT(WM_QUERYENDSESSION), UINT(WM_ENDSESSION)}) {
+        for (HWND window : std::as_const(search.windows)) {
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutW(window, message, message == WM_ENDSESSION ? TRUE : 0,
+                                ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer);
+        }
+    }
+#else
+    process->terminate();
 #endif
+}
 
 // What this test program does when started as a helper: a process that ends at once, one that
 // only lives, and one that holds a lock as a timer does, answering on its socket or not at all
@@ -99,7 +134,12 @@ class SingleInstanceTest : public QObject
     std::vector<std::unique_ptr<QProcess>> timers;
 
     QString path(const QString &name) const { return root->filePath(name); }
-    QString socketPath() const { return path(QStringLiteral("run/orvane-timer.socket")); }
+    // The names of a timer started by startTimer().
+    SingleInstance::Names timerNames() const
+    {
+        return SingleInstance::namesIn(path(QStringLiteral("run")));
+    }
+    QString socketPath() const { return timerNames().serverName; }
 
     // This test program under another name: a live process that is no timer.
     static QString otherProgram()
@@ -161,8 +201,25 @@ class SingleInstanceTest : public QObject
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The one-timer names come from the runtime folder on Linux and from the temporary
+        // folder on Windows.
+        const QString run = QDir::toNativeSeparators(path(QStringLiteral("run")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+        env.insert(QStringLiteral("TMP"), run);
+        env.insert(QStringLiteral("TEMP"), run);
+#ifdef Q_OS_WIN
+        // Ended through its windows, so it needs real ones; the Qt libraries and plug-ins are
+        // those beside this test.
+        const QString here = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("windows"));
+        env.insert(QStringLiteral("PATH"),
+                   here + QLatin1Char(';') + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), here);
+#else
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("run")));
+#endif
+        // Its log comes to this test even where a windowed program has no console.
+        env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
         env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("home/.config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("home/.local/share")));
@@ -226,7 +283,10 @@ class SingleInstanceTest : public QObject
         QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), otherProgram()));
     }
 
-    void cleanupTestCase() { QFile::remove(otherProgram()); }
+    void cleanupTestCase()
+    {
+        QFile::remove(otherProgram());
+    }
 
     void cleanup()
     {
@@ -240,9 +300,6 @@ class SingleInstanceTest : public QObject
 
     void secondStartHandsOverAndEnds()
     {
-#ifdef Q_OS_WIN
-        QSKIP(kNotRedirectable);
-#endif
         QProcess *first = startTimer();
         QVERIFY(waitUntilListening());
 
@@ -260,15 +317,12 @@ class SingleInstanceTest : public QObject
 
     void killedTimerDoesNotBlockTheNextStart()
     {
-#ifdef Q_OS_WIN
-        QSKIP(kNotRedirectable);
-#endif
         QProcess *killed = startTimer();
         QVERIFY(waitUntilListening());
         killed->kill();
         QVERIFY(killed->waitForFinished(10000));
         // What it leaves: its lock file and its socket.
-        QVERIFY(QFile::exists(path(QStringLiteral("run/orvane-timer.lock"))));
+        QVERIFY(QFile::exists(timerNames().lockFile));
 
         QProcess *next = startTimer();
         QVERIFY(waitUntilListening());
@@ -284,13 +338,9 @@ class SingleInstanceTest : public QObject
 
     void timerEndedByTheSystemSavesItsChoices()
     {
-#ifdef Q_OS_WIN
-        QSKIP(kNotRedirectable);
-#endif
         QProcess *timer = startTimer();
         QVERIFY(waitUntilListening());
-        // As at shutdown: SIGTERM, then the timer has a moment to go.
-        timer->terminate();
+        endAsTheSystemDoes(timer);
         QVERIFY(timer->waitForFinished(30000));
         QCOMPARE(timer->exitStatus(), QProcess::NormalExit);
         QCOMPARE(timer->exitCode(), 0);
@@ -457,7 +507,14 @@ class SingleInstanceTest : public QObject
         qint64 owner = 0;
         QVERIFY(QLockFile(lockPath).getLockInfo(&owner, nullptr, nullptr));
         if (claimed) {
-            QCOMPARE(owner, QCoreApplication::applicationPid());
+#ifdef Q_OS_WIN
+            // A live process's lock file cannot be removed on Windows: the start goes ahead
+            // beside it.
+            if (holder == Holder::SilentTimer)
+                QCOMPARE(owner, helper->processId());
+            else
+#endif
+                QCOMPARE(owner, QCoreApplication::applicationPid());
             // Why it was taken over is said, except where Qt itself saw that the process named
             // has ended or is another program.
             if (holder != Holder::EndedProcess && holder != Holder::OtherProgram)

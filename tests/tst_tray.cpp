@@ -1,5 +1,6 @@
 #include "app/timerapp.h"
 #include "components/httpinformation.h"
+#include "components/windowsystem.h"
 #include "data/settingsfile.h"
 #include "data/settingsstore.h"
 #include "engine/clock.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -37,6 +39,7 @@
 #include <QTimeZone>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -71,6 +74,8 @@ class TrayTest : public QObject
     void weatherWindowComingToTheTimersEdgePushesIt();
     void timerOpensClearOfTheWeatherWindow_data();
     void timerOpensClearOfTheWeatherWindow();
+    void reportedPlaceIsCheckedWithTheWindowSystem_data();
+    void reportedPlaceIsCheckedWithTheWindowSystem();
 
     void compactBarNamesTheTooltipsNextNotice_data();
     void compactBarNamesTheTooltipsNextNotice();
@@ -133,6 +138,7 @@ void TrayTest::init()
 void TrayTest::cleanup()
 {
     TrayClicks::setTrayHasDoubleClicksForTesting(std::nullopt);
+    WindowSystem::setClientPositionForTesting({});
     Clock::setNowForTesting({});
     folder.reset();
     UpdateEndpoint::setUrlForTesting({});
@@ -508,6 +514,72 @@ void TrayTest::timerOpensClearOfTheWeatherWindow()
 
 namespace
 {
+// The places the window system reported a window moved to.
+struct SpontaneousMoves : QObject {
+    QList<QPoint> seen;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move && event->spontaneous())
+            seen.append(static_cast<QMoveEvent *>(event)->pos());
+        return false;
+    }
+};
+} // namespace
+
+// A window manager takes the timer into a frame made at the screen's corner, then moves the
+// frame to the timer's place; the program may hear of the corner, (0, 0), and of nothing after.
+// Checked with the window system, then and at the next tick, such a word neither stands nor is
+// saved; a move the window manager really made stays.
+void TrayTest::reportedPlaceIsCheckedWithTheWindowSystem_data()
+{
+    QTest::addColumn<QPoint>("reported");
+    QTest::addColumn<bool>("answersTheReportAtFirst");
+    QTest::addColumn<bool>("answersTheReportLater");
+    QTest::newRow("reported after the frame was placed") << QPoint(0, 0) << false << false;
+    QTest::newRow("reported while the frame was at the corner") << QPoint(0, 0) << true << false;
+    QTest::newRow("moved there by the window manager") << QPoint(200, 100) << true << true;
+}
+
+void TrayTest::reportedPlaceIsCheckedWithTheWindowSystem()
+{
+    QFETCH(QPoint, reported);
+    QFETCH(bool, answersTheReportAtFirst);
+    QFETCH(bool, answersTheReportLater);
+    writeIni("[window]\nx=0\ny=0\n");
+    std::optional<QPoint> standsAt; // the window system's answer for the timer; none at first
+    WindowSystem::setClientPositionForTesting(
+        [&standsAt](const QWidget *window) -> std::optional<QPoint> {
+            return qobject_cast<const Widget *>(window) ? standsAt : std::nullopt;
+        });
+    QPoint expected;
+    {
+        Widget w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // At its full size already, so that no later tick moves it for a size of its own.
+        w.refresh();
+        const QPoint placed = w.pos();
+        QVERIFY(placed != reported);
+        standsAt = answersTheReportAtFirst ? reported : placed;
+        // The word arrives as the window system's own report of a move.
+        SpontaneousMoves reports;
+        w.installEventFilter(&reports);
+        w.windowHandle()->setFramePosition(reported);
+        QTRY_VERIFY(reports.seen.contains(reported));
+        QCOMPARE(w.pos(), *standsAt);
+
+        standsAt = answersTheReportLater ? reported : placed;
+        w.refresh();
+        expected = *standsAt;
+        QCOMPARE(w.pos(), expected);
+        QCOMPARE(w.windowHandle()->framePosition(), expected);
+    }
+    SettingsStore saved(iniPath());
+    QCOMPARE(QPoint(saved.value(WindowKeys::x), saved.value(WindowKeys::y)), expected);
+}
+
+namespace
+{
 QLabel *label(Widget &w, const char *name)
 {
     auto *found = w.findChild<QLabel *>(QString::fromLatin1(name));
@@ -574,7 +646,10 @@ void TrayTest::compactBarIsOneFittedLine()
     // The window is the line and its margins: as much room above it as below, and as wide as
     // its text.
     QCOMPARE(w.size(), w.layout()->sizeHint());
-    QCOMPARE(next->geometry().top(), w.height() - 1 - next->geometry().bottom());
+    // A line a pixel lower than the clock beside it is centred to the pixel.
+    const int above = next->geometry().top();
+    const int below = w.height() - 1 - next->geometry().bottom();
+    QVERIFY2(qAbs(above - below) <= 1, qPrintable(QStringLiteral("%1 %2").arg(above).arg(below)));
     QVERIFY(w.height() < 2 * next->height() + 2 * next->y());
     QVERIFY(w.width() < full.width() + next->sizeHint().width());
     QVERIFY(w.height() < full.height());

@@ -15,6 +15,14 @@
 #include <QTest>
 #include <QTimeZone>
 
+#if defined(ORVANE_HAVE_XCB)
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
 #include <array>
 #include <limits>
 #include <memory>
@@ -29,6 +37,44 @@ QDateTime veldeSecond(int second)
 {
     return QDateTime(QDate(2024, 3, 1), QTime(0, 0), QTimeZone(9 * 3600))
         .addSecs(5 * 2160 + second);
+}
+
+// The names of the window's _NET_WM_STATE atoms, as the X server holds them.
+QList<QByteArray> netWmStates(WId id)
+{
+    QList<QByteArray> names;
+#if defined(ORVANE_HAVE_XCB)
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return names;
+    xcb_connection_t *connection = x11->connection();
+    xcb_intern_atom_reply_t *state = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, true, 13, "_NET_WM_STATE"), nullptr);
+    if (!state)
+        return names;
+    xcb_get_property_reply_t *property = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, false, xcb_window_t(id), state->atom, XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    free(state);
+    if (!property)
+        return names;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(property));
+    const int count = xcb_get_property_value_length(property) / int(sizeof(xcb_atom_t));
+    for (int i = 0; i < count; ++i) {
+        xcb_get_atom_name_reply_t *name =
+            xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atoms[i]), nullptr);
+        if (name) {
+            names.append(
+                QByteArray(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name)));
+            free(name);
+        }
+    }
+    free(property);
+#else
+    Q_UNUSED(id)
+#endif
+    return names;
 }
 
 QImage pixmapImage(const QLabel *label)
@@ -65,6 +111,7 @@ class WeatherWidgetTest : public QObject
     void timersDriveTheWindow();
     void shownAgainItCatchesUpAtOnce();
     void followsModelsMadeAfresh();
+    void staysOutOfTheTaskBar();
 
   private:
     void setAll(float value);
@@ -468,6 +515,25 @@ void WeatherWidgetTest::followsModelsMadeAfresh()
     QCOMPARE(shown.iconState(5).targetIcon, int(IconClear));
     data.useClimates(data.climates());
     QCOMPARE(shown.iconState(5).targetIcon, int(IconStorm));
+}
+
+// On X11 a tool window is a utility window, which task bars list beside the timer unless its
+// state says to skip them; Qt rewrites the state as it maps the window, every time it shows.
+void WeatherWidgetTest::staysOutOfTheTaskBar()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X server (run as tst_weatherwidget_x11)");
+    for (int shown = 0; shown < 2; ++shown) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QList<QByteArray> states = netWmStates(window->winId());
+        QVERIFY2(states.contains("_NET_WM_STATE_SKIP_TASKBAR"), states.join(' ').constData());
+        QVERIFY(states.contains("_NET_WM_STATE_SKIP_PAGER"));
+        // Qt's own state for the same window is kept too.
+        QVERIFY(states.contains("_NET_WM_STATE_ABOVE"));
+        window->hide();
+        QCoreApplication::processEvents();
+    }
 }
 
 QTEST_MAIN(WeatherWidgetTest)

@@ -3,6 +3,7 @@
 #include "components/httpinformation.h"
 #include "components/orvaneweather.h"
 #include "components/vitrel.h"
+#include "components/windowsystem.h"
 #include "data/datafiles.h"
 #include "data/datafolders.h"
 #include "data/gamedata.h"
@@ -35,6 +36,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSlider>
@@ -46,6 +48,21 @@
 
 namespace
 {
+void invalidateNested(QLayout *layout)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout *inner = layout->itemAt(i)->layout())
+            invalidateNested(inner);
+    }
+    layout->invalidate();
+}
+
+// The hint as the texts stand now, without activating the layout (which would apply it).
+QSize freshSizeHint(QLayout *layout)
+{
+    invalidateNested(layout);
+    return layout->sizeHint();
+}
 
 const char *const kLoadingText = "loading...";
 const int kRefreshMs = 500;
@@ -406,6 +423,11 @@ void Widget::timerEvent(QTimerEvent *)
 
 void Widget::refresh()
 {
+    // A place the window system reported while its window manager was still at work is asked
+    // for again before a resize sends it back.
+    const bool placeAsked = WindowSystem::confirm(this);
+    WindowSystem::confirm(weatherWindow);
+
     updateClock();
     updateMoongate();
     updateArbeit();
@@ -420,17 +442,21 @@ void Widget::refresh()
     // The word-wrapped credit line makes the height depend on the width: the window takes the
     // hinted width and the height the grid needs at that width.
     // The fixed-size grid may resize the window itself as it is activated.
+    // Long names are cut before the grid is activated: a fixed-size grid makes its hint the
+    // window's size the moment it is activated, and some window systems refuse a window many
+    // screens wide outright.
     const QSize before = size();
-    mainGrid->activate();
-    QSize fit = mainGrid->sizeHint();
+    QSize fit = freshSizeHint(mainGrid);
     if (const QScreen *screen = this->screen();
         screen && fit.width() > screen->availableGeometry().width())
         fit = fitToScreen(fit);
+    mainGrid->activate();
     if (mainGrid->hasHeightForWidth())
         fit.setHeight(mainGrid->totalHeightForWidth(fit.width()));
     if (size() != fit)
         resize(fit);
-    if (size() != before) {
+    // Placed by the window manager, it does not stay under the weather window either.
+    if (size() != before || placeAsked) {
         keepOnScreen();
         // Grown at its first tick from the "loading..." texts, or back from the compact bar, the
         // window does not reach under the weather window.
@@ -481,7 +507,7 @@ void Widget::keepOnScreen()
     if (!screen || !isVisible())
         return;
     const QRect area = screen->availableGeometry();
-    const QRect frame = frameGeometry();
+    const QRect frame = coveredArea(frameGeometry(), geometry());
     const int left = std::clamp(frame.left(), area.left(),
                                 std::max(area.left(), area.right() - frame.width() + 1));
     if (left != frame.left())
@@ -518,8 +544,7 @@ QSize Widget::fitToScreen(QSize fit)
             jobCombo->setMaximumWidth(limit);
             jobCombo->setToolTip(jobCombo->currentText());
         }
-        mainGrid->activate();
-        fit = mainGrid->sizeHint();
+        fit = freshSizeHint(mainGrid);
     }
     return fit;
 }
@@ -622,9 +647,23 @@ void Widget::mouseMoveEvent(QMouseEvent *event)
     if (!screen)
         screen = this->screen();
     // The weather window is never covered: the timer snaps beside it instead.
-    const QRect weather = weatherWindow->isVisible() ? weatherWindow->frameGeometry() : QRect();
     move(dragTarget(screen->availableGeometry(), geometry(), event->position().toPoint(), pressPos,
-                    pointerGlobal, weather));
+                    pointerGlobal, shownWeatherArea()));
+}
+
+QRect Widget::shownWeatherArea() const
+{
+    if (!weatherWindow->isVisible())
+        return QRect();
+    return coveredArea(weatherWindow->frameGeometry(), weatherWindow->geometry());
+}
+
+void Widget::moveEvent(QMoveEvent *event)
+{
+    // A place the window manager reported from before it placed the window would be sent back
+    // with the next resize, and saved.
+    if (event->spontaneous())
+        WindowSystem::follow(this);
 }
 
 void Widget::resizeEvent(QResizeEvent *)

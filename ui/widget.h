@@ -50,6 +50,10 @@ class Widget : public QWidget
     // The 500 ms tick: every row in order, then the window fits its content.
     void refresh();
 
+    // Puts the window's place and the player's choices into the settings store; done when the
+    // window goes, and sooner where the program may not get that far (the session's end).
+    void saveSettings();
+
     // Moves the shown window beside the shown weather window where the two would overlap.
     void keepClearOfWeather();
 
@@ -107,10 +111,13 @@ class Widget : public QWidget
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
   private:
+    // What the weather window covers on the screen; null while it is hidden.
+    QRect shownWeatherArea() const;
     QSize fitToScreen(QSize fit);
     // Shows the one line of the compact bar, or every row of the full window.
     void showCompactRows(bool compact);
@@ -123,7 +130,6 @@ class Widget : public QWidget
     void buildTray();
     void loadSettings();
     void restoreWindowPlace();
-    void saveSettings();
 
     // widget_data.cpp: a saved edit of a data file takes effect without a restart.
     void loadClimates();

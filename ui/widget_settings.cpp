@@ -62,9 +62,7 @@ void Widget::restoreWindowPlace()
         // The first run: the middle of the main screen.
         place = centredIn(primary->availableGeometry(), size);
     }
-    QRect weather;
-    if (weatherWindow->isVisible())
-        weather = weatherWindow->frameGeometry();
+    const QRect weather = shownWeatherArea();
     const QScreen *screen = QGuiApplication::screenAt(place);
     const QRect area = screen ? screen->availableGeometry() : QRect();
     // Sized and placed before it is first shown, so the window manager takes this place as it

@@ -222,7 +222,7 @@ void Widget::keepClearOfWeather()
         return;
     const QScreen *screen = this->screen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
-    move(clearOfWeather(available, frameGeometry(), weatherWindow->frameGeometry()));
+    move(clearOfWeather(available, coveredArea(frameGeometry(), geometry()), shownWeatherArea()));
     keepOnScreen();
 }
 

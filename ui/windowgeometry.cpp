@@ -72,6 +72,11 @@ QPoint clearOfWeather(const QRect &available, const QRect &timer, const QRect &w
     return QPoint(x, timer.top());
 }
 
+QRect coveredArea(const QRect &frame, const QRect &client)
+{
+    return frame.united(client);
+}
+
 QPoint visiblePosition(const QPoint &stored, const QSize &size, const QList<QRect> &screens)
 {
     const QRect window(stored, size);

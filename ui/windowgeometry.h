@@ -32,6 +32,11 @@ QPoint dragTarget(const QRect &available, const QRect &geometryBefore,
 // the side of the area's middle, when they do.
 QPoint clearOfWeather(const QRect &available, const QRect &timer, const QRect &weather);
 
+// What a window covers on the screen, from Qt's rectangles of its frame and of itself: the
+// frame's, but never less than the window inside it. Qt measures the window manager's frame when
+// it hears of a move, and a frame heard of before it grew around the window is 1 x 1 pixels.
+QRect coveredArea(const QRect &frame, const QRect &client);
+
 // A window needs at least this much of itself on a screen to be found and dragged back.
 constexpr int kMinVisible = 40;
 

@@ -2,6 +2,7 @@
 
 #include "components/orvaneweather.h"
 #include "components/paintershadowtext.h"
+#include "components/windowsystem.h"
 #include "engine/clock.h"
 #include "engine/gameclock.h"
 #include "weather/forecast.h"
@@ -12,6 +13,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QScreen>
@@ -175,6 +177,8 @@ void WeatherWidget::describeRow(int row)
 
 void WeatherWidget::showEvent(QShowEvent *event)
 {
+    // Made, not yet mapped: the task bar lists the timer alone.
+    WindowSystem::keepOffTaskBar(this);
     QWidget::showEvent(event);
     // Shown again after a rest, the window catches up at once instead of showing stale icons
     // for two seconds (and starts the fades that brings).
@@ -188,6 +192,13 @@ void WeatherWidget::hideEvent(QHideEvent *event)
     // A hidden window asks no model and draws no frame; it wakes the program for nothing.
     updateTimer.stop();
     fadeTimer.stop();
+}
+
+void WeatherWidget::moveEvent(QMoveEvent *event)
+{
+    // The timer keeps clear of this window by the place Qt believes it has.
+    if (event->spontaneous())
+        WindowSystem::follow(this);
 }
 
 void WeatherWidget::startFadingIfNeeded()

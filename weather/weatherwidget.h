@@ -55,6 +55,7 @@ class WeatherWidget : public QWidget
     void timerEvent(QTimerEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
   private:
     void startFadingIfNeeded();
