@@ -5,16 +5,31 @@
 #include <QPen>
 #include <QRect>
 #include <QWidget>
+#include <QWindow>
 
 namespace
 {
 
-// Changing a top-level window's flags makes Qt re-create its native window, which
+// Changing a top-level window's flags otherwise makes Qt re-create its native window, which
 // hides it; this puts back what the player saw: place, size, opacity and visibility.
 void applyWindowFlags(QWidget *window, Qt::WindowFlags flags)
 {
     if (window->windowFlags() == flags)
         return;
+
+    // Stay-on-top and click-through change in place on a shown window: made anew, it would come
+    // back at the top of the stack, over the game the player is in, and flicker on the way.
+    constexpr Qt::WindowFlags kInPlace = Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput;
+    QWindow *native = window->windowHandle();
+    if (native && window->isVisible() && !((window->windowFlags() ^ flags) & ~kInPlace)) {
+        Qt::WindowFlags nativeFlags = native->flags();
+        nativeFlags.setFlag(Qt::WindowStaysOnTopHint, flags.testFlag(Qt::WindowStaysOnTopHint));
+        nativeFlags.setFlag(Qt::WindowTransparentForInput,
+                            flags.testFlag(Qt::WindowTransparentForInput));
+        window->overrideWindowFlags(flags);
+        native->setFlags(nativeFlags);
+        return;
+    }
 
     const bool wasVisible = window->isVisible();
     const QRect geometry = window->geometry();

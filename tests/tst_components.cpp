@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 
 #include <cmath>
@@ -211,10 +212,17 @@ void TestComponents::matchingFlagsDoNothing()
     QCOMPARE(spy.hides, 0);
     QCOMPARE(spy.shows, 0);
 
-    // A real change does go through the window system, which the spy sees.
+    // A real change reaches the window system in place: the shown window is not made anew,
+    // which would put it back over whatever the player was in.
     vitrel.SetTransparent(&window, true, false);
-    QVERIFY(spy.hides > 0);
+    QCOMPARE(spy.hides, 0);
     QVERIFY(window.isVisible());
+    QVERIFY(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!window.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    vitrel.SetTopmost(&window, false);
+    QCOMPARE(spy.hides, 0);
+    QVERIFY(!window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 void TestComponents::nullWindowIsIgnored()
