@@ -428,6 +428,7 @@ void Widget::refresh()
     const bool placeAsked = WindowSystem::confirm(this);
     WindowSystem::confirm(weatherWindow);
 
+    const QList<int> namesBefore = nameWidths();
     updateClock();
     updateMoongate();
     updateArbeit();
@@ -442,14 +443,14 @@ void Widget::refresh()
     // The word-wrapped credit line makes the height depend on the width: the window takes the
     // hinted width and the height the grid needs at that width.
     // The fixed-size grid may resize the window itself as it is activated.
-    // Long names are cut before the grid is activated: a fixed-size grid makes its hint the
+    // A name that grew is cut before the grid is activated: a fixed-size grid makes its hint the
     // window's size the moment it is activated, and some window systems refuse a window many
-    // screens wide outright.
+    // screens wide outright. Only then is the hint worth reading afresh.
     const QSize before = size();
-    QSize fit = freshSizeHint(mainGrid);
-    if (const QScreen *screen = this->screen();
-        screen && fit.width() > screen->availableGeometry().width())
-        fit = fitToScreen(fit);
+    if (nameWidths() != namesBefore)
+        fitToScreen(freshSizeHint(mainGrid));
+    mainGrid->activate();
+    QSize fit = fitToScreen(mainGrid->sizeHint());
     mainGrid->activate();
     if (mainGrid->hasHeightForWidth())
         fit.setHeight(mainGrid->totalHeightForWidth(fit.width()));
@@ -518,11 +519,10 @@ void Widget::keepOnScreen()
 // shown elided (whole in their tool tips), until the window fits the screen's width.
 QSize Widget::fitToScreen(QSize fit)
 {
+    if (!screen())
+        return fit;
     const int room = screen()->availableGeometry().width();
-    const QList<QLabel *> names = {moongateLabel,    moongateNextLabel,   jobStatusLabel,
-                                   weekdayNameLabel, weekdayContentLabel, advancedItemLabel,
-                                   dorrikLabel,      dorrikNextLabel,     dorrikNext2Label,
-                                   compactNextLabel};
+    const QList<QLabel *> names = nameLabels();
     // Enough of a name to tell it from others.
     constexpr int kNarrowest = 60;
     for (int round = 0; round < 2 * names.size() && fit.width() > room; ++round) {
@@ -547,6 +547,22 @@ QSize Widget::fitToScreen(QSize fit)
         fit = freshSizeHint(mainGrid);
     }
     return fit;
+}
+
+QList<QLabel *> Widget::nameLabels() const
+{
+    return {moongateLabel,       moongateNextLabel, jobStatusLabel, weekdayNameLabel,
+            weekdayContentLabel, advancedItemLabel, dorrikLabel,    dorrikNextLabel,
+            dorrikNext2Label,    compactNextLabel};
+}
+
+// What the rows that show data names ask for; their labels keep a fixed size between changes.
+QList<int> Widget::nameWidths() const
+{
+    QList<int> widths = {jobCombo->sizeHint().width()};
+    for (const QLabel *label : nameLabels())
+        widths.append(label->minimumWidth());
+    return widths;
 }
 
 void Widget::updateClock()

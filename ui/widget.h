@@ -119,6 +119,8 @@ class Widget : public QWidget
     // What the weather window covers on the screen; null while it is hidden.
     QRect shownWeatherArea() const;
     QSize fitToScreen(QSize fit);
+    QList<QLabel *> nameLabels() const;
+    QList<int> nameWidths() const;
     // Shows the one line of the compact bar, or every row of the full window.
     void showCompactRows(bool compact);
     void keepOnScreen();
