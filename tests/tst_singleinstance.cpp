@@ -507,14 +507,14 @@ class SingleInstanceTest : public QObject
         qint64 owner = 0;
         QVERIFY(QLockFile(lockPath).getLockInfo(&owner, nullptr, nullptr));
         if (claimed) {
+            qint64 expectedOwner = QCoreApplication::applicationPid();
 #ifdef Q_OS_WIN
             // A live process's lock file cannot be removed on Windows: the start goes ahead
             // beside it.
             if (holder == Holder::SilentTimer)
-                QCOMPARE(owner, helper->processId());
-            else
+                expectedOwner = helper->processId();
 #endif
-                QCOMPARE(owner, QCoreApplication::applicationPid());
+            QCOMPARE(owner, expectedOwner);
             // Why it was taken over is said, except where Qt itself saw that the process named
             // has ended or is another program.
             if (holder != Holder::EndedProcess && holder != Holder::OtherProgram)
